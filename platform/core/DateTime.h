@@ -1,0 +1,118 @@
+// TDateTime and the run-time routines that work on it.
+//
+// A TDateTime is a double. Its integral part counts days from 1899-12-30 (day 0) in the
+// proleptic Gregorian calendar; its fraction is the part of the day elapsed since midnight.
+// Before day 0 the time fraction is subtracted from the negative day number
+// (1899-12-29 06:00 is -1.25), so truncation toward zero gives the day for every date.
+#pragma once
+
+#include <cstdint>
+
+using TDateTime = double;
+
+inline constexpr std::int32_t HoursPerDay = 24;
+inline constexpr std::int32_t MillisecondsPerSecond = 1'000;
+inline constexpr std::int32_t MillisecondsPerMinute = 60'000;
+inline constexpr std::int32_t MillisecondsPerHour = 3'600'000;
+inline constexpr std::int32_t MillisecondsPerDay = 86'400'000;
+
+// Day numbers of the supported calendar range, 0001-01-01 and 9999-12-31.
+inline constexpr std::int32_t MinDateTimeDay = -693'593;
+inline constexpr std::int32_t MaxDateTimeDay = 2'958'465;
+
+// The clock parts of a time of day.
+struct TTimeParts {
+  std::uint16_t Hour;        // [0, 23]
+  std::uint16_t Minute;      // [0, 59]
+  std::uint16_t Second;      // [0, 59]
+  std::uint16_t Millisecond; // [0, 999]
+  friend bool operator==(const TTimeParts&, const TTimeParts&) = default;
+};
+
+// A calendar date.
+struct TDateParts {
+  std::int32_t Year;   // [1, 9999] within the supported range
+  std::uint16_t Month; // [1, 12]
+  std::uint16_t Day;   // [1, days in the month]
+  friend bool operator==(const TDateParts&, const TDateParts&) = default;
+};
+
+// A calendar date with a time of day: what a picker control shows and reports.
+struct TCalendarTime {
+  TDateParts Date;
+  TTimeParts Time;
+  friend bool operator==(const TCalendarTime&, const TCalendarTime&) = default;
+};
+
+// Milliseconds since midnight of Value: Value x 86,400,000 rounded to a 64-bit significand
+// and then to an integer (both halfway to even), taken in magnitude, whole days dropped.
+// Exact for every double, on every target, without relying on long double.
+// Result: [0, 86'399'999].
+std::int32_t MillisecondOfTheDay(TDateTime Value) noexcept;
+
+// MillisecondOfTheDay split into clock parts with plain integer division.
+TTimeParts DecodeTime(TDateTime Value) noexcept;
+
+// Truncation toward zero. Precondition: |Value| < 2^63.
+std::int64_t Trunc(TDateTime Value) noexcept;
+
+// Day number of a calendar date. Precondition: a valid date of years [1, 9999].
+// Result: [MinDateTimeDay, MaxDateTimeDay].
+constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept;
+
+// Calendar date of a day number. Precondition: Day in [MinDateTimeDay, MaxDateTimeDay].
+constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept;
+
+// Part of a day elapsed at a time of day: (h x 3,600,000 + m x 60,000 + s x 1,000 + ms) /
+// 86,400,000, computed in floating point. Result: [0, 1).
+double TimeFraction(const TTimeParts& Time) noexcept;
+
+// The TDateTime of a day number with a time fraction, by the negative-date rule.
+TDateTime ComposeDateTime(std::int32_t Day, double Fraction) noexcept;
+
+// The time fraction of Value, always >= 0 (the distance from its day number).
+double TimeFractionOf(TDateTime Value) noexcept;
+
+// A calendar date and time of day as a TDateTime, and back. The way back decodes the time
+// of day as DecodeTime does.
+TDateTime ToDateTime(const TCalendarTime& Moment) noexcept;
+TCalendarTime ToCalendarTime(TDateTime Value) noexcept;
+
+// ---------------------------------------------------------------------------------------
+// Calendar arithmetic after Howard Hinnant's days_from_civil / civil_from_days, with the
+// origin moved from 1970-01-01 to 1899-12-30.
+
+namespace DateTimeDetail {
+// Hinnant's count has 1970-01-01 as day 0; 1899-12-30 lies 25,569 days before it.
+inline constexpr std::int32_t DaysFrom1899To1970 = 25'569;
+} // namespace DateTimeDetail
+
+constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept {
+  const std::int32_t y = Date.Year - (Date.Month <= 2 ? 1 : 0);
+  const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int32_t yoe = y - era * 400;                                         // [0, 399]
+  const std::int32_t mp = (Date.Month + 9) % 12;                                  // [0, 11]
+  const std::int32_t doy = (153 * mp + 2) / 5 + Date.Day - 1;                     // [0, 365]
+  const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                 // [0, 146096]
+  const std::int32_t daysFrom1970 = era * 146'097 + doe - 719'468;
+  return daysFrom1970 + DateTimeDetail::DaysFrom1899To1970;
+}
+
+constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept {
+  const std::int32_t z = Day - DateTimeDetail::DaysFrom1899To1970 + 719'468;
+  const std::int32_t era = (z >= 0 ? z : z - 146'096) / 146'097;
+  const std::int32_t doe = z - era * 146'097;                                     // [0, 146096]
+  const std::int32_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365; // [0, 399]
+  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
+  const std::int32_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
+  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                            // [1, 31]
+  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                               // [1, 12]
+  const std::int32_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  return {y, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d)};
+}
+
+static_assert(DayNumber({1899, 12, 30}) == 0, "the day count starts on 1899-12-30");
+static_assert(DayNumber({2000, 6, 16}) == 36'693);
+static_assert(DayNumber({1, 1, 1}) == MinDateTimeDay);
+static_assert(DayNumber({9999, 12, 31}) == MaxDateTimeDay);
+static_assert(DateOfDayNumber(-1) == TDateParts{1899, 12, 29});

@@ -1,0 +1,44 @@
+// Exceptions and the small text routines of the run-time library.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Base of every error the class library raises. ClassName() names the error's kind for the
+// last-resort error box; Address() is where it was raised, for the same box.
+class Exception : public std::runtime_error {
+public:
+  explicit Exception(const std::string& Message);
+  virtual const char* ClassName() const noexcept { return "Exception"; }
+  const std::string& Message() const noexcept { return message_; }
+  const void* Address() const noexcept { return address_; }
+
+private:
+  std::string message_;
+  const void* address_;
+};
+
+#define SPANULO_EXCEPTION_CLASS(Name, Base)                                                      \
+  class Name : public Base {                                                                   \
+  public:                                                                                      \
+    using Base::Base;                                                                          \
+    const char* ClassName() const noexcept override { return #Name; }                          \
+  }
+
+// A platform call failed (a window class missing, a window not created, ...).
+SPANULO_EXCEPTION_CLASS(EOSError, Exception);
+// A named resource is missing from the executable.
+SPANULO_EXCEPTION_CLASS(EResNotFound, Exception);
+// A form description could not be read or applied.
+SPANULO_EXCEPTION_CLASS(EReadError, Exception);
+// An operation was asked of a component in a state that does not allow it.
+SPANULO_EXCEPTION_CLASS(EInvalidOperation, Exception);
+
+// Base ten, a leading '-' when negative, no grouping, no padding.
+std::string IntToStr(std::int32_t Value);
+
+// The text an error box shows for a message: a full stop is added when the message ends in
+// a character that sorts after '.', so "Disk full" becomes "Disk full." and "Why?" stays.
+std::string WithFullStop(std::string_view Message);
