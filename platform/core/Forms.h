@@ -1,0 +1,162 @@
+// Forms, the application object and what a form class publishes to its description.
+#pragma once
+
+#include "Controls.h"
+#include "Peers.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+class TForm;
+
+// What a form class offers its description: its class name, the fields that the
+// description's components bind to and the handlers its events bind to, all by name.
+class TFormClass {
+public:
+  explicit TFormClass(std::string ClassName) : className_(std::move(ClassName)) {}
+
+  template <class TF, class TC> TFormClass& Field(const std::string& Name, TC* TF::*Member) {
+    fields_[Name] = {TC::StaticClassName(), [Member](TForm& Form, TComponent& Component) {
+                       auto* typed = dynamic_cast<TC*>(&Component);
+                       if (typed) static_cast<TF&>(Form).*Member = typed;
+                       return typed != nullptr;
+                     }};
+    return *this;
+  }
+
+  template <class TF> TFormClass& Handler(const std::string& Name, void (TF::*Method)(TObject*)) {
+    handlers_[Name] = [Method](TForm& Form) -> TNotifyEvent {
+      return [&Form, Method](TObject* Sender) { (static_cast<TF&>(Form).*Method)(Sender); };
+    };
+    return *this;
+  }
+
+  const std::string& ClassName() const noexcept { return className_; }
+  // The resource that holds the description: the class name in capitals.
+  std::string ResourceName() const;
+
+  // Binds Component to the field of its name. Throws EReadError when there is no such
+  // field or the field is of another class.
+  void BindField(TForm& Form, TComponent& Component) const;
+  // Throws EReadError naming every field that no component of the description filled.
+  void CheckAllFieldsBound(const TForm& Form, const std::set<std::string>& Bound) const;
+  // The event that runs the named handler on Form. Throws EReadError for an unknown name.
+  TNotifyEvent Handler(TForm& Form, const std::string& Name) const;
+
+private:
+  struct TFieldBinding {
+    const char* ClassName;
+    std::function<bool(TForm&, TComponent&)> Bind;
+  };
+  std::string className_;
+  std::map<std::string, TFieldBinding, std::less<>> fields_;
+  std::map<std::string, std::function<TNotifyEvent(TForm&)>, std::less<>> handlers_;
+};
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+
+// A top-level window built from its description. A derived class names its description
+// and publishes its fields and handlers through FormClass().
+class TForm : public TControl {
+public:
+  using TControl::TControl;
+  ~TForm() override;
+
+  static const char* StaticClassName() noexcept { return "TForm"; }
+
+  // Reads the form's description from the executable, applies it and creates the window
+  // with all its controls. Called once, by TApplication::CreateForm.
+  void Create();
+
+  TFormBorderStyle BorderStyle() const noexcept { return borderStyle_; }
+  TPosition Position() const noexcept { return position_; }
+  TColor Color() const noexcept { return color_; }
+  const TFont& FormFont() const noexcept { return font_; }
+  int ClientWidth() const noexcept { return clientWidth_; }
+  int ClientHeight() const noexcept { return clientHeight_; }
+  int PixelsPerInch() const noexcept { return pixelsPerInch_; }
+  int TextHeight() const noexcept { return textHeight_; }
+  bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
+
+  // The backend reports that the user closed the window.
+  void Closed();
+  void Show();
+
+  bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
+  void CreatePeer(TFormPeer& ParentPeer) override;
+
+protected:
+  virtual const TFormClass& FormClass() const = 0;
+
+private:
+  friend class TFormReader;
+  void CreateWindowAndControls();
+  void ApplyDensity(int ScreenPixelsPerInch);
+  void ScaleControls(int Multiplier, int Divider);
+
+  TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+  TPosition position_ = TPosition::poDefaultPosOnly;
+  TColor color_ = clBtnFace;
+  TFont font_;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  int pixelsPerInch_ = 96;
+  int textHeight_ = 13;
+  bool oldCreateOrder_ = false;
+  std::unique_ptr<TFormPeer> peer_;
+};
+
+// The application: it owns the forms, runs the message loop and shows the errors that
+// event handlers raise.
+class TApplication : public TComponent {
+public:
+  using TComponent::TComponent;
+
+  void Initialize();
+  // Creates a form of class T owned by the application; the first one becomes the main
+  // form. On failure Reference is left empty and the error passes to the caller.
+  template <class T> void CreateForm(T*& Reference);
+  // Shows the main form and dispatches events until it is closed.
+  void Run();
+  void Terminate();
+
+  TForm* MainForm() const noexcept { return mainForm_; }
+  // The executable's file name without its folder, cut at its first '.', every character
+  // after the first in lower case.
+  std::string Title() const;
+
+  // Runs an event's handler; an error it raises is shown to the user and the program
+  // carries on.
+  void Dispatch(const std::function<void()>& Handler) noexcept;
+  void ShowException(const std::exception& Error) noexcept;
+
+private:
+  void AdoptCreatedForm(TForm& Form);
+  std::unique_ptr<TComponent> Release(TComponent& Component);
+
+  TForm* mainForm_ = nullptr;
+  bool initialized_ = false;
+};
+
+// The one application object, alive from start-up to the end of the process.
+extern TApplication* Application;
+
+template <class T> void TApplication::CreateForm(T*& Reference) {
+  Reference = &CreateOwned<T>(*this);
+  try {
+    Reference->Create();
+  } catch (...) {
+    T* failed = Reference;
+    Reference = nullptr;
+    Release(*failed); // destroyed here, before the error travels on
+    throw;
+  }
+  AdoptCreatedForm(*Reference);
+}
+
+// The title rule for an executable path, separated out for its tests.
+std::string ApplicationTitleOf(const std::string& ExecutablePath);

@@ -1,0 +1,45 @@
+// What a backend implements for each kind of control. A control of the class library owns
+// one peer once its window exists; the peer owns the native window and reports the user's
+// actions back to its control. No native type appears here.
+#pragma once
+
+#include "DateTime.h"
+
+#include <string>
+
+struct TRect {
+  int Left, Top, Width, Height;
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+struct TSize {
+  int Width, Height;
+  friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+class TControlPeer {
+public:
+  TControlPeer() = default;
+  TControlPeer(const TControlPeer&) = delete;
+  TControlPeer& operator=(const TControlPeer&) = delete;
+  virtual ~TControlPeer() = default;
+
+  virtual void SetBounds(const TRect& Bounds) = 0;
+  virtual void SetText(const std::string& Text) = 0;
+};
+
+class TPickerPeer : public TControlPeer {
+public:
+  // Shows a new value. Does not report it back as a user's change.
+  virtual void SetValue(const TCalendarTime& Value) = 0;
+};
+
+class TFormPeer : public TControlPeer {
+public:
+  // The size of a line of text in the form's font, in client pixels.
+  virtual TSize TextExtent(const std::string& Text) const = 0;
+  virtual void SetClientSize(const TSize& Size) = 0;
+  // Shows the window as the start-up show command asks (placed by the form's Position),
+  // with the keyboard focus on the first control in tab order.
+  virtual void Show() = 0;
+};

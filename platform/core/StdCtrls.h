@@ -1,0 +1,43 @@
+// Labels and push buttons.
+#pragma once
+
+#include "Controls.h"
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Static text. With AutoSize (the default) it sizes itself to its caption in its font, so
+// a label that shows a number widens with its digits.
+class TLabel : public TControl {
+public:
+  using TControl::TControl;
+  bool AutoSize() const noexcept { return autoSize_; }
+  TAlignment Alignment() const noexcept { return alignment_; }
+
+  bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
+  void CreatePeer(TFormPeer& ParentPeer) override;
+
+private:
+  void CaptionChanged() override;
+  void AdjustSize();
+
+  bool autoSize_ = true;
+  TAlignment alignment_ = TAlignment::taLeftJustify;
+  TFormPeer* measure_ = nullptr; // the parent's peer, which measures text in the form's font
+};
+
+// A push button. It is never the form's default or cancel button: Enter presses it only
+// while it has the focus, and Esc never does.
+class TButton : public TControl {
+public:
+  using TControl::TControl;
+
+  void SetOnClick(TNotifyEvent Handler);
+  // What a press of the button runs; the backend calls it for a click, Space or Enter.
+  void Click();
+
+  bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
+  void CreatePeer(TFormPeer& ParentPeer) override;
+
+private:
+  TNotifyEvent onClick_ = NoOpEvent();
+};

@@ -1,0 +1,13 @@
+// Faults that the UI tests switch on in a test build of the program, to see the error
+// paths on the real controls. The shipped program links the variant in which none is ever
+// active, so it reads no environment.
+#pragma once
+
+#include <string_view>
+
+namespace TestHooks {
+// "picker-class": the picker's window class cannot be found.
+// "bad-form": the form description read from the executable is corrupt.
+// "label-text": setting a label's text fails.
+bool Active(std::string_view Fault) noexcept;
+} // namespace TestHooks
