@@ -1,0 +1,3 @@
+#include "TestHooks.h"
+
+bool TestHooks::Active(std::string_view /*Fault*/) noexcept { return false; }
