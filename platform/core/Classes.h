@@ -36,8 +36,10 @@ public:
 
   // Takes ownership of a component created with this one as its owner.
   TComponent& InsertComponent(std::unique_ptr<TComponent> Component);
+  // Gives up ownership of an owned component; throws EInvalidOperation if not owned.
+  std::unique_ptr<TComponent> RemoveComponent(TComponent& Component);
   // Destroys every owned component now, the last created first.
-  void DestroyComponents() noexcept;
+  virtual void DestroyComponents() noexcept;
 
 private:
   TComponent* owner_;

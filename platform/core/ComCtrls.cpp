@@ -1,1 +1,75 @@
-// placeholder
+#include "ComCtrls.h"
+
+#include "Backend.h"
+#include "SysUtils.h"
+
+namespace {
+std::int32_t DayOf(TDateTime Value) noexcept {
+  return static_cast<std::int32_t>(Trunc(Value));
+}
+} // namespace
+
+void TDateTimePicker::SetDate(TDateTime Value) {
+  SetValue(ComposeDateTime(DayOf(Value), TimeFractionOf(value_)));
+}
+
+void TDateTimePicker::SetTime(TDateTime Value) {
+  SetValue(ComposeDateTime(DayOf(value_), TimeFractionOf(Value)));
+}
+
+void TDateTimePicker::SetValue(TDateTime Value) {
+  value_ = Value;
+  if (TPickerPeer* peer = PickerPeer()) peer->SetValue(ToCalendarTime(value_));
+}
+
+// A time picker keeps its own day whatever date the control carries along; a date picker
+// keeps its own time of day. Either way the part the user did not edit stays exact.
+void TDateTimePicker::UserChanged(const TCalendarTime& Shown) {
+  if (kind_ == TDateTimeKind::dtkTime)
+    value_ = ComposeDateTime(DayOf(value_), TimeFraction(Shown.Time));
+  else
+    value_ = ComposeDateTime(DayNumber(Shown.Date), TimeFractionOf(value_));
+}
+
+bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& Value) {
+  if (Name == "Date") {
+    SetDate(CheckedDateTime(Value));
+  } else if (Name == "Time") {
+    SetTime(CheckedDateTime(Value));
+  } else if (Name == "Kind") {
+    kind_ = static_cast<TDateTimeKind>(Value.AsEnum({"dtkDate", "dtkTime"}));
+  } else if (Name == "CalAlignment") {
+    calAlignment_ = static_cast<TCalAlignment>(Value.AsEnum({"dtaLeft", "dtaRight"}));
+  } else if (Name == "DateFormat") {
+    dateFormat_ = static_cast<TDTDateFormat>(Value.AsEnum({"dfShort", "dfLong"}));
+  } else if (Name == "DateMode") {
+    dateMode_ = static_cast<TDTDateMode>(Value.AsEnum({"dmComboBox", "dmUpDown"}));
+  } else if (Name == "ParseInput") {
+    parseInput_ = Value.AsBoolean();
+    if (parseInput_)
+      throw EReadError("ParseInput = True is not supported: the pickers take no "
+                       "free text");
+  } else {
+    return TControl::SetProperty(Name, Value);
+  }
+  return true;
+}
+
+// A value outside 0001-01-01 .. 9999-12-31 has no calendar date to show.
+TDateTime TDateTimePicker::CheckedDateTime(const TPropertyValue& Value) {
+  const double number = Value.AsNumber();
+  if (!(number > MinDateTimeDay - 1.0 && number < MaxDateTimeDay + 1.0))
+    throw EReadError("the date and time " + Value.Describe() +
+                     " lies outside 0001-01-01 to 9999-12-31");
+  return number;
+}
+
+void TDateTimePicker::CreatePeer(TFormPeer& ParentPeer) {
+  AttachPeer(Backend::CreatePickerPeer(*this, ParentPeer));
+  PickerPeer()->SetValue(ToCalendarTime(value_));
+}
+
+TPickerPeer* TDateTimePicker::PickerPeer() const noexcept {
+  // The only peer this control ever attaches is the one CreatePickerPeer made.
+  return static_cast<TPickerPeer*>(Peer());
+}

@@ -19,6 +19,8 @@ enum class TDTDateMode { dmComboBox, dmUpDown };
 class TDateTimePicker : public TControl {
 public:
   using TControl::TControl;
+  static const char* StaticClassName() noexcept { return "TDateTimePicker"; }
+  bool TakesFocus() const noexcept override { return true; }
 
   // The whole stored value, date and time of day together.
   TDateTime Date() const noexcept { return value_; }
@@ -40,6 +42,7 @@ public:
   void CreatePeer(TFormPeer& ParentPeer) override;
 
 private:
+  static TDateTime CheckedDateTime(const TPropertyValue& Value);
   void SetValue(TDateTime Value);
   TPickerPeer* PickerPeer() const noexcept;
 

@@ -20,7 +20,9 @@ inline constexpr TColor clWindowText = clSystemColor | 8;
 inline constexpr TColor clBtnFace = clSystemColor | 15;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
-constexpr bool IsSystemColor(TColor Color) { return (Color & clSystemColor) != 0; }
+constexpr bool IsSystemColor(TColor Color) {
+  return (Color & clSystemColor) != 0;
+}
 
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 inline constexpr int DEFAULT_CHARSET = 1;
@@ -56,9 +58,10 @@ public:
   const std::string& Caption() const noexcept { return caption_; }
   void SetCaption(const std::string& Value);
 
-  // -1 for a control that takes no keyboard focus.
+  // Whether controls of this kind take the keyboard focus and so have a place in the tab
+  // order; -1 there means none was given.
+  virtual bool TakesFocus() const noexcept { return false; }
   int TabOrder() const noexcept { return tabOrder_; }
-  bool TakesFocus() const noexcept { return tabOrder_ >= 0; }
 
   // The font the control is drawn in: its parent form's.
   const TFont& Font() const;
@@ -66,13 +69,14 @@ public:
   // Sets a property from the form description; false when the control has no such
   // property. Throws EReadError for a value of the wrong kind.
   virtual bool SetProperty(std::string_view Name, const TPropertyValue& Value);
+  // Binds an event from the form description; false when the control has no such event.
+  virtual bool SetEvent(std::string_view Name, TNotifyEvent Handler);
 
   // Creates the native window on the parent's; scales are applied before.
   virtual void CreatePeer(TFormPeer& ParentPeer) = 0;
   void ScaleBy(int Multiplier, int Divider);
 
 protected:
-  void SetTabOrder(int Value) noexcept { tabOrder_ = Value; }
   void AttachPeer(std::unique_ptr<TControlPeer> Peer);
   TControlPeer* Peer() const noexcept { return peer_.get(); }
   virtual void CaptionChanged() {}
@@ -84,6 +88,9 @@ private:
   int tabOrder_ = -1;
   std::unique_ptr<TControlPeer> peer_;
 };
+
+// A colour by name (clBtnFace) or as a number.
+TColor ColorFromDescription(const TPropertyValue& Value);
 
 // a * b / c rounded to the nearest integer, as the platform scales layouts.
 int MulDiv(int Number, int Numerator, int Denominator) noexcept;

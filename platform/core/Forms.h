@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 
@@ -42,7 +43,7 @@ public:
   // field or the field is of another class.
   void BindField(TForm& Form, TComponent& Component) const;
   // Throws EReadError naming every field that no component of the description filled.
-  void CheckAllFieldsBound(const TForm& Form, const std::set<std::string>& Bound) const;
+  void CheckAllFieldsBound(const std::set<std::string>& Bound) const;
   // The event that runs the named handler on Form. Throws EReadError for an unknown name.
   TNotifyEvent Handler(TForm& Form, const std::string& Name) const;
 
@@ -97,6 +98,7 @@ private:
   void CreateWindowAndControls();
   void ApplyDensity(int ScreenPixelsPerInch);
   void ScaleControls(int Multiplier, int Divider);
+  static int PositiveInteger(const TPropertyValue& Value);
 
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
   TPosition position_ = TPosition::poDefaultPosOnly;
@@ -117,6 +119,7 @@ public:
   using TComponent::TComponent;
 
   void Initialize();
+  void DestroyComponents() noexcept override;
   // Creates a form of class T owned by the application; the first one becomes the main
   // form. On failure Reference is left empty and the error passes to the caller.
   template <class T> void CreateForm(T*& Reference);

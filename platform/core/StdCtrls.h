@@ -10,6 +10,7 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 class TLabel : public TControl {
 public:
   using TControl::TControl;
+  static const char* StaticClassName() noexcept { return "TLabel"; }
   bool AutoSize() const noexcept { return autoSize_; }
   TAlignment Alignment() const noexcept { return alignment_; }
 
@@ -30,12 +31,15 @@ private:
 class TButton : public TControl {
 public:
   using TControl::TControl;
+  static const char* StaticClassName() noexcept { return "TButton"; }
+  bool TakesFocus() const noexcept override { return true; }
 
   void SetOnClick(TNotifyEvent Handler);
   // What a press of the button runs; the backend calls it for a click, Space or Enter.
   void Click();
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
+  bool SetEvent(std::string_view Name, TNotifyEvent Handler) override;
   void CreatePeer(TFormPeer& ParentPeer) override;
 
 private:

@@ -1,0 +1,77 @@
+#include "PropertyValue.h"
+
+#include "SysUtils.h"
+
+#include <limits>
+#include <sstream>
+
+namespace {
+template <class T>
+const T& Expect(const TPropertyValue::TData& Data, const char* Wanted,
+                const TPropertyValue& Value) {
+  if (const T* held = std::get_if<T>(&Data)) return *held;
+  throw EReadError(std::string("expected ") + Wanted + ", found " + Value.Describe());
+}
+} // namespace
+
+int TPropertyValue::AsInteger() const {
+  const std::int64_t number = Expect<std::int64_t>(data_, "a whole number", *this);
+  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    throw EReadError("the number " + Describe() + " is out of range");
+  return static_cast<int>(number);
+}
+
+double TPropertyValue::AsNumber() const {
+  if (const auto* whole = std::get_if<std::int64_t>(&data_)) return static_cast<double>(*whole);
+  return Expect<double>(data_, "a number", *this);
+}
+
+const std::string& TPropertyValue::AsString() const {
+  return Expect<std::string>(data_, "a quoted string", *this);
+}
+
+const std::string& TPropertyValue::AsIdentifier() const {
+  return Expect<TIdentifier>(data_, "a name", *this).Name;
+}
+
+bool TPropertyValue::AsBoolean() const {
+  return AsEnum({"False", "True"}) == 1;
+}
+
+const std::vector<std::string>& TPropertyValue::AsSet() const {
+  return Expect<TIdentifierSet>(data_, "a set in brackets", *this).Names;
+}
+
+std::size_t TPropertyValue::AsEnum(std::initializer_list<std::string_view> Choices) const {
+  const std::string& name = AsIdentifier();
+  std::size_t index = 0;
+  for (std::string_view choice : Choices) {
+    if (choice == name) return index;
+    ++index;
+  }
+  std::string allowed;
+  for (std::string_view choice : Choices)
+    allowed += (allowed.empty() ? "" : ", ") + std::string(choice);
+  throw EReadError("'" + name + "' is not one of " + allowed);
+}
+
+std::string TPropertyValue::Describe() const {
+  struct TDescriber {
+    std::string operator()(std::int64_t v) const { return std::to_string(v); }
+    std::string operator()(double v) const {
+      std::ostringstream out;
+      out.precision(17);
+      out << v;
+      return out.str();
+    }
+    std::string operator()(const std::string& v) const { return "'" + v + "'"; }
+    std::string operator()(const TIdentifier& v) const { return v.Name; }
+    std::string operator()(const TIdentifierSet& v) const {
+      std::string text = "[";
+      for (const auto& name : v.Names)
+        text += (text.size() > 1 ? ", " : "") + name;
+      return text + "]";
+    }
+  };
+  return std::visit(TDescriber{}, data_);
+}

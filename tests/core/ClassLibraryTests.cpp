@@ -1,0 +1,186 @@
+// The backend-neutral class library: ownership, the picker's value, labels that fit their
+// text, events and their errors, the title, density and the process around the program.
+#include "Program.h"
+#include "SysUtils.h"
+#include "TestForms.h"
+
+#include <gmock/gmock.h>
+
+using FakeBackend::State;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Tracked : public TComponent {
+public:
+  Tracked(TComponent* Owner, std::vector<std::string>& Log, std::string Name)
+      : TComponent(Owner), log_(Log) {
+    SetName(std::move(Name));
+  }
+  ~Tracked() override { log_.push_back(Name()); }
+
+private:
+  std::vector<std::string>& log_;
+};
+
+TEST(Ownership, OwnerDestroysWhatItOwnsLastCreatedFirst) {
+  std::vector<std::string> log;
+  {
+    TComponent owner(nullptr);
+    for (const char* name : {"first", "second", "third"})
+      owner.InsertComponent(std::make_unique<Tracked>(&owner, log, name));
+    EXPECT_EQ(owner.FindComponent("second")->Name(), "second");
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_THAT(log, ElementsAre("third", "second", "first"));
+}
+
+TEST(Ownership, OnlyTheOwnerItWasMadeForTakesAComponent) {
+  TComponent owner(nullptr), other(nullptr);
+  EXPECT_THROW(owner.InsertComponent(std::make_unique<TComponent>(&other)), EInvalidOperation);
+}
+
+class PickerTest : public ClassLibraryTest {
+protected:
+  TProbeForm* form = nullptr;
+  void SetUp() override {
+    ClassLibraryTest::SetUp();
+    Application->CreateForm(form);
+  }
+};
+
+TEST_F(PickerTest, DateAndTimeTogetherGiveTheOneDescribedValue) {
+  TDateTimePicker& picker = *form->Picker1;
+  EXPECT_EQ(picker.Date(), 36693.25);
+  picker.SetDate(36000.9);
+  EXPECT_EQ(picker.Date(), 36000.25); // the day changes, the time of day stays
+  picker.SetTime(0.5);
+  EXPECT_EQ(picker.Date(), 36000.5); // the time of day changes, the day stays
+  picker.SetDate(-2.0);
+  EXPECT_EQ(picker.Date(), -2.5); // before day 0 the time is subtracted
+  EXPECT_EQ(State().Values["Picker1"], (TCalendarTime{{1899, 12, 28}, {12, 0, 0, 0}}));
+}
+
+TEST_F(PickerTest, UserChangeOfATimeKeepsTheDayAndTakesWholeMilliseconds) {
+  TDateTimePicker& picker = *form->Picker1;
+  // The control may carry any date along with the time the user set.
+  picker.UserChanged({{1999, 1, 1}, {10, 30, 15, 0}});
+  EXPECT_EQ(picker.Date(), 36693 + (10 * 3'600'000 + 30 * 60'000 + 15 * 1'000) / 86'400'000.0);
+}
+
+TEST(PickerKinds, UserChangeOfADateTakesTheDayAndKeepsTheTimeOfDay) {
+  TComponent owner(nullptr);
+  TDateTimePicker& picker = CreateOwned<TDateTimePicker>(owner);
+  picker.SetDate(36693.4945336343);
+  picker.SetTime(36693.4945336343);
+  picker.UserChanged({{2000, 6, 10}, {0, 0, 0, 0}});
+  EXPECT_EQ(picker.Date(), 36687.4945336343);
+}
+
+TEST_F(PickerTest, LabelsFitTheirTextAsItChanges) {
+  EXPECT_EQ(State().Bounds["lblResult"], (TRect{10, 60, 6, 13}));
+  form->lblResult->SetCaption("8135000");
+  EXPECT_EQ(State().Texts["lblResult"], "8135000");
+  EXPECT_EQ(form->lblResult->BoundsRect(), (TRect{10, 60, 42, 13}));
+  EXPECT_EQ(State().Bounds["lblResult"], (TRect{10, 60, 42, 13}));
+}
+
+TEST_F(PickerTest, ClickRunsTheBoundHandler) {
+  form->Button1->Click();
+  form->Button1->Click();
+  EXPECT_EQ(form->Clicks, 2);
+}
+
+TEST_F(PickerTest, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
+  form->Button1->SetOnClick([](TObject*) { throw EOSError("The window is gone"); });
+  form->Button1->Click();
+  form->Button1->SetOnClick(nullptr); // no handler: a click does nothing
+  form->Button1->Click();
+  ASSERT_EQ(State().Boxes.size(), 1u);
+  EXPECT_FALSE(State().Boxes[0].LastResort);
+  EXPECT_EQ(State().Boxes[0].Caption, "Spanulo");
+  EXPECT_EQ(State().Boxes[0].Text, "The window is gone.");
+}
+
+TEST(ErrorText, FullStopIsAddedAfterCharactersThatSortAfterIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Disk full", "Disk full."}, {"Done.", "Done."}, {"Why?", "Why?."}, {"Code 42", "Code 42."},
+      {"Oops!", "Oops!"},          {"", ""},           {"(x)", "(x)"},    {"a/b", "a/b."}};
+  for (const auto& [message, shown] : cases)
+    EXPECT_EQ(WithFullStop(message), shown) << message;
+}
+
+TEST(Title, IsTheFileNameCutAtItsFirstDotInLowerCaseAfterTheFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Program Files\\Spanulo\\Spanulo.exe", "Spanulo"},
+      {"C:\\Tools\\SPANULO.EXE", "Spanulo"},
+      {"/usr/bin/spanulo", "spanulo"},
+      {"/opt/x/Spanulo.test.exe", "Spanulo"},
+      {"Spanulo", "Spanulo"}};
+  for (const auto& [path, title] : cases)
+    EXPECT_EQ(ApplicationTitleOf(path), title) << path;
+}
+
+TEST_F(ClassLibraryTest, DenserScreenScalesFontThenLayoutByTextHeight) {
+  State().PixelsPerInch = 144;
+  TProbeForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(form->FormFont().Height, -17); // -11 x 144 / 96, rounded
+  // The fake's text is 13 x 17 / 11 = 20 pixels high: everything scales by 20 / 13.
+  EXPECT_EQ(State().ClientSize, (TSize{308, 154}));
+  EXPECT_EQ(form->Button1->BoundsRect(), (TRect{185, 15, 115, 38}));
+  EXPECT_EQ(form->PixelsPerInch(), 144);
+}
+
+TEST_F(ClassLibraryTest, SameDensityKeepsTheLayoutWhateverTheFont) {
+  State().LineHeight = 15; // a fallback font with another text height
+  TProbeForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(State().ClientSize, (TSize{200, 100}));
+  EXPECT_EQ(form->Button1->BoundsRect(), (TRect{120, 10, 75, 25}));
+}
+
+TEST_F(ClassLibraryTest, RunShowsTheMainFormAndClosingItEndsTheLoop) {
+  TProbeForm* form = nullptr;
+  Application->CreateForm(form);
+  Application->Run();
+  EXPECT_TRUE(State().Shown);
+  EXPECT_TRUE(State().LoopRan);
+  EXPECT_FALSE(State().QuitAsked);
+  form->Closed();
+  EXPECT_TRUE(State().QuitAsked);
+}
+
+TProbeForm* programForm = nullptr;
+void ProgramBody() {
+  Application->Initialize();
+  Application->CreateForm(programForm);
+  Application->Run();
+}
+
+TEST_F(ClassLibraryTest, ProgramEndsWithZeroAndEveryComponentDestroyed) {
+  EXPECT_EQ(RunProgram(ProgramBody), 0);
+  EXPECT_EQ(Application->ComponentCount(), 0);
+  EXPECT_EQ(State().Created.size(), 4u);
+  EXPECT_EQ(State().Destroyed.size(), 4u);
+  EXPECT_EQ(State().Destroyed.back(), "Probe"); // the form's window goes last
+  EXPECT_TRUE(State().Boxes.empty());
+}
+
+TEST_F(ClassLibraryTest, FailedStartUpShowsTheLastResortBoxAndEndsWithOne) {
+  State().FailPickerCreation = true;
+  EXPECT_EQ(RunProgram(ProgramBody), 1);
+  EXPECT_EQ(programForm, nullptr);
+  EXPECT_FALSE(State().LoopRan);
+  ASSERT_EQ(State().Boxes.size(), 1u);
+  EXPECT_TRUE(State().Boxes[0].LastResort);
+  EXPECT_EQ(State().Boxes[0].Caption, "Application Error");
+  EXPECT_THAT(State().Boxes[0].Text,
+              ::testing::MatchesRegex("Exception EOSError in module Spanulo\\.exe at "
+                                      "[0-9A-F]+\\.\ncannot create the window of class "
+                                      "SysDateTimePick32: class not found\\."));
+  EXPECT_EQ(State().Created.size(), State().Destroyed.size());
+}
+
+} // namespace

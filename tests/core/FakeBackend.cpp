@@ -1,0 +1,104 @@
+#include "FakeBackend.h"
+
+#include "Backend.h"
+#include "ComCtrls.h"
+#include "Forms.h"
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
+namespace FakeBackend {
+TState& State() {
+  static TState state;
+  return state;
+}
+void Reset() {
+  State() = TState{};
+}
+} // namespace FakeBackend
+
+namespace {
+using FakeBackend::State;
+
+template <class TBase> class TFakePeer : public TBase {
+public:
+  explicit TFakePeer(std::string Name) : name_(std::move(Name)) {
+    State().Created.push_back(name_);
+  }
+  ~TFakePeer() override { State().Destroyed.push_back(name_); }
+  void SetBounds(const TRect& Bounds) override { State().Bounds[name_] = Bounds; }
+  void SetText(const std::string& Text) override { State().Texts[name_] = Text; }
+
+protected:
+  std::string name_;
+};
+
+class TFakePicker : public TFakePeer<TPickerPeer> {
+public:
+  using TFakePeer::TFakePeer;
+  void SetValue(const TCalendarTime& Value) override { State().Values[name_] = Value; }
+};
+
+class TFakeForm : public TFakePeer<TFormPeer> {
+public:
+  TFakeForm(TForm& Form) : TFakePeer(Form.Name()), form_(Form) {
+    State().ClientSize = {Form.ClientWidth(), Form.ClientHeight()};
+  }
+  TSize TextExtent(const std::string& Text) const override {
+    const int height = -form_.FormFont().Height;
+    return {static_cast<int>(Text.size()) * MulDiv(State().CharWidth, height, 11),
+            MulDiv(State().LineHeight, height, 11)};
+  }
+  void SetClientSize(const TSize& Size) override { State().ClientSize = Size; }
+  void Show() override { State().Shown = true; }
+
+private:
+  TForm& form_;
+};
+
+template <class TPeer> std::unique_ptr<TPeer> Made(TControl& Control, std::unique_ptr<TPeer> Peer) {
+  Peer->SetBounds(Control.BoundsRect());
+  Peer->SetText(Control.Caption());
+  return Peer;
+}
+} // namespace
+
+void Backend::Initialize() {}
+int Backend::ScreenPixelsPerInch() {
+  return State().PixelsPerInch;
+}
+
+std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
+  return std::make_unique<TFakeForm>(Form);
+}
+std::unique_ptr<TControlPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer&) {
+  return Made<TControlPeer>(Label, std::make_unique<TFakePeer<TControlPeer>>(Label.Name()));
+}
+std::unique_ptr<TControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer&) {
+  return Made<TControlPeer>(Button, std::make_unique<TFakePeer<TControlPeer>>(Button.Name()));
+}
+std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer&) {
+  if (State().FailPickerCreation)
+    throw EOSError("cannot create the window of class SysDateTimePick32: class not found");
+  return Made<TPickerPeer>(Picker, std::make_unique<TFakePicker>(Picker.Name()));
+}
+
+void Backend::RunMessageLoop() {
+  State().LoopRan = true;
+}
+void Backend::QuitMessageLoop() {
+  State().QuitAsked = true;
+}
+
+void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std::string& Text) {
+  State().Boxes.push_back({Kind == TErrorBox::LastResort, Caption, Text});
+}
+
+std::string Backend::ExecutablePath() {
+  return State().ExecutablePath;
+}
+
+std::string Backend::LoadFormResource(const std::string& Name) {
+  const auto found = State().Resources.find(Name);
+  if (found == State().Resources.end()) throw EResNotFound("resource " + Name + " not found");
+  return found->second;
+}

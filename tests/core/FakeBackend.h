@@ -1,0 +1,38 @@
+// An in-memory backend for the unit tests of the backend-neutral class library: it records
+// what the core asks of the platform and lets a test play the platform's part.
+#pragma once
+
+#include "Peers.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace FakeBackend {
+
+struct TShownBox {
+  bool LastResort;
+  std::string Caption, Text;
+};
+
+struct TState {
+  std::map<std::string, std::string> Resources; // name -> form description
+  int PixelsPerInch = 96;
+  int CharWidth = 6;   // every character is this wide...
+  int LineHeight = 13; // ...and a line this high, at a font height of -11
+  std::string ExecutablePath = "C:\\Program Files\\Spanulo\\Spanulo.exe";
+  bool FailPickerCreation = false;
+  std::vector<TShownBox> Boxes;
+  std::vector<std::string> Created, Destroyed; // control names, in order
+  std::map<std::string, std::string> Texts;    // control name -> text shown
+  std::map<std::string, TRect> Bounds;         // control name -> bounds shown
+  std::map<std::string, TCalendarTime> Values; // picker name -> value shown
+  TSize ClientSize{0, 0};
+  bool Shown = false, LoopRan = false, QuitAsked = false;
+};
+
+// The state of the fake platform, reset by Reset().
+TState& State();
+void Reset();
+
+} // namespace FakeBackend
