@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds every preset and runs every test: natively, and both Windows builds under Wine.
+# Installs what is missing first; quick when everything is already there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+scripts/setup.sh
+. scripts/display.sh
+. scripts/wine-prefix.sh
+spanulo_start_xvfb
+spanulo_prepare_wine "$root/build/wineprefix"
+
+presets=(linux win32 win64)
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+done
+
+# One CTest run over all three builds, so the summary at the end counts every test.
+mkdir -p build/all
+{
+  for preset in "${presets[@]}"; do echo "subdirs(\"$root/build/$preset\")"; done
+} >build/all/CTestTestfile.cmake
+ctest --test-dir build/all --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,0 +1,13 @@
+# Sourced by the scripts: one fresh Wine prefix for the whole run, created once.
+spanulo_prepare_wine() {
+  export WINEDEBUG=-all
+  export WINEPREFIX="${1:?prefix folder}"
+  export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer dialogs
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "test: preparing the Wine prefix $WINEPREFIX" >&2
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+  fi
+}
