@@ -46,15 +46,22 @@ struct TCalendarTime {
 
 // Milliseconds since midnight of Value: Value x 86,400,000 rounded to a 64-bit significand
 // and then to an integer (both halfway to even), taken in magnitude, whole days dropped.
-// Exact for every double, on every target, without relying on long double.
+// Exact for every finite double, on every target, without relying on long double (beyond
+// 2^63 ms it takes the remainder of the exact integer; infinity and NaN give 0). Reads the
+// argument's bits, so an x87 register's excess precision is rounded away first.
 // Result: [0, 86'399'999].
 std::int32_t MillisecondOfTheDay(TDateTime Value) noexcept;
+
+// Second - First as a TDateTime: the exact difference rounded once to a double, on every
+// target. (A plain subtraction on the x87 rounds to 64 bits first, and the double it then
+// leaves can lie one ulp away.)
+TDateTime DateTimeDifference(TDateTime First, TDateTime Second) noexcept;
 
 // MillisecondOfTheDay split into clock parts with plain integer division.
 TTimeParts DecodeTime(TDateTime Value) noexcept;
 
 // Truncation toward zero. Precondition: |Value| < 2^63.
-std::int64_t Trunc(TDateTime Value) noexcept;
+inline std::int64_t Trunc(TDateTime Value) noexcept { return static_cast<std::int64_t>(Value); }
 
 // Day number of a calendar date. Precondition: a valid date of years [1, 9999].
 // Result: [MinDateTimeDay, MaxDateTimeDay].
@@ -64,17 +71,21 @@ constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept;
 constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept;
 
 // Part of a day elapsed at a time of day: (h x 3,600,000 + m x 60,000 + s x 1,000 + ms) /
-// 86,400,000, computed in floating point. Result: [0, 1).
+// 86,400,000, computed in floating point and rounded once to a double, on every target (the
+// x87 too). Precondition: the parts in their ranges. Result: [0, 1).
 double TimeFraction(const TTimeParts& Time) noexcept;
 
-// The TDateTime of a day number with a time fraction, by the negative-date rule.
+// The TDateTime of a day number with a time fraction, by the negative-date rule: Day +
+// Fraction, or Day - Fraction for a negative Day, rounded once to a double.
+// Precondition: Fraction in [0, 1).
 TDateTime ComposeDateTime(std::int32_t Day, double Fraction) noexcept;
 
 // The time fraction of Value, always >= 0 (the distance from its day number).
 double TimeFractionOf(TDateTime Value) noexcept;
 
 // A calendar date and time of day as a TDateTime, and back. The way back decodes the time
-// of day as DecodeTime does.
+// of day as DecodeTime does; the date is that of Trunc(Value), or the day after when the
+// time of day rounds up to the next midnight (36693.9999999999 is 2000-06-17 00:00:00.000).
 TDateTime ToDateTime(const TCalendarTime& Moment) noexcept;
 TCalendarTime ToCalendarTime(TDateTime Value) noexcept;
 

@@ -1,0 +1,21 @@
+#include "SysUtils.h"
+
+#include <charconv>
+
+// Not inlined, so that the return address is a place in the code that raised the error.
+[[gnu::noinline]] Exception::Exception(const std::string& Message)
+    : std::runtime_error(Message), message_(Message), address_(__builtin_return_address(0)) {}
+
+std::string IntToStr(std::int32_t Value) {
+  char digits[12]; // "-2147483648" and room to spare
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, Value);
+  return std::string(digits, end);
+}
+
+std::string WithFullStop(std::string_view Message) {
+  std::string text(Message);
+  // Compared as unsigned, so that a message ending in any non-ASCII character, whose UTF-8
+  // bytes all lie above 0x7F, gets its full stop as well.
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}

@@ -40,5 +40,6 @@ SPANULO_EXCEPTION_CLASS(EInvalidOperation, Exception);
 std::string IntToStr(std::int32_t Value);
 
 // The text an error box shows for a message: a full stop is added when the message ends in
-// a character that sorts after '.', so "Disk full" becomes "Disk full." and "Why?" stays.
+// a character that sorts after '.' (as unsigned bytes), so "Disk full" becomes "Disk full."
+// and "Why?" becomes "Why?.", while "Done." and "Stop!" stay.
 std::string WithFullStop(std::string_view Message);
