@@ -9,5 +9,7 @@ namespace TestHooks {
 // "picker-class": the picker's window class cannot be found.
 // "bad-form": the form description read from the executable is corrupt.
 // "label-text": setting a label's text fails.
+// "auto-dismiss": no fault, but a help for tests that run the program as a child process:
+// an error box writes what it shows to the standard error stream and presses its own OK.
 bool Active(std::string_view Fault) noexcept;
 } // namespace TestHooks

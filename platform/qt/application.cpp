@@ -1,0 +1,68 @@
+// The Qt application object, its event loop and the facts about the process.
+#include "Backend.h"
+#include "Forms.h"
+#include "SysUtils.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string ProgramName() {
+  return std::filesystem::path(Backend::ExecutablePath()).filename().string();
+}
+
+// The toolkit lives as a component of the application object, created before any form: the
+// application destroys it last, after every window, and before the process exits (Qt must
+// not be taken down by the exit handlers, after its own statics are gone).
+// QApplication keeps argc and argv by reference for its whole life, so they live beside it;
+// the program takes no command line, so argv holds only the executable's name.
+class TToolkit : public TComponent {
+public:
+  explicit TToolkit(TComponent* AOwner)
+      : TComponent(AOwner), name_(ProgramName()), argv_{name_.data(), nullptr},
+        application_(argc_, argv_) {
+    // The main form decides when the program ends (its close ends the loop), not the last
+    // window to close: an error box closing must not end the program on its own.
+    application_.setQuitOnLastWindowClosed(false);
+  }
+
+private:
+  std::string name_;
+  int argc_ = 1;
+  char* argv_[2];
+  QApplication application_;
+};
+
+} // namespace
+
+void Backend::Initialize() {
+  if (QCoreApplication::instance()) return;
+  CreateOwned<TToolkit>(*Application);
+}
+
+// Qt's own high-DPI scaling keeps the layout's proportions on a dense screen, so the layout
+// is made for the density it was designed at.
+int Backend::ScreenPixelsPerInch() {
+  return 96;
+}
+
+void Backend::RunMessageLoop() {
+  if (!QCoreApplication::instance())
+    throw EOSError("QApplication::exec: the toolkit was not initialized");
+  if (const int code = QApplication::exec(); code != 0)
+    throw EOSError("QApplication::exec ended with code " + IntToStr(code));
+}
+
+void Backend::QuitMessageLoop() {
+  QCoreApplication::quit();
+}
+
+std::string Backend::ExecutablePath() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw EOSError("readlink /proc/self/exe failed: " + error.message());
+  return path.string();
+}

@@ -1,0 +1,31 @@
+// A push button. It presses on a click, on Space, and on Enter while it has the focus.
+#include "Backend.h"
+#include "StdCtrls.h"
+#include "qtbackend.h"
+
+#include <QPushButton>
+
+namespace {
+
+class TQtButtonPeer : public QtBackend::TWidgetPeer<TControlPeer, QPushButton> {
+public:
+  TQtButtonPeer(TButton& Button, QWidget& Parent)
+      : TWidgetPeer(
+            std::make_unique<QPushButton>(QtBackend::ToQString(Button.Caption()), &Parent)) {
+    // Outside a QDialog no button is ever the window's default; auto-default is what makes a
+    // focused button take Enter (and draw itself as the one Enter presses while focused).
+    Widget().setAutoDefault(true);
+    Widget().setDefault(false);
+    QtBackend::PlaceOnForm(Widget(), Button);
+    // The core runs the handler and shows whatever error it raises.
+    QObject::connect(&Widget(), &QPushButton::clicked, [&Button] { Button.Click(); });
+  }
+
+  void SetText(const std::string& Text) override { Widget().setText(QtBackend::ToQString(Text)); }
+};
+
+} // namespace
+
+std::unique_ptr<TControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
+  return std::make_unique<TQtButtonPeer>(Button, QtBackend::FormWindow(Parent));
+}

@@ -1,0 +1,97 @@
+// A date picker (the user's short date format, a drop-down month calendar) or a time picker
+// (hours, minutes and seconds with up-down arrows). The user edits the editor's own fields;
+// no free text is ever parsed.
+#include "Backend.h"
+#include "ComCtrls.h"
+#include "SysUtils.h"
+#include "TestHooks.h"
+#include "qtbackend.h"
+
+#include <QDateTimeEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+
+namespace {
+
+// Dates and times travel as UTC, which has no daylight-saving gaps to skip a time over.
+QDateTime ToQDateTime(const TCalendarTime& Moment) {
+  const TDateParts& d = Moment.Date;
+  const TTimeParts& t = Moment.Time;
+  return QDateTime(QDate(d.Year, d.Month, d.Day), QTime(t.Hour, t.Minute, t.Second, t.Millisecond),
+                   Qt::UTC);
+}
+
+TCalendarTime ToCalendarTime(const QDateTime& Shown) {
+  const QDate d = Shown.date();
+  const QTime t = Shown.time();
+  const auto part = [](int Value) { return static_cast<std::uint16_t>(Value); };
+  return {{d.year(), part(d.month()), part(d.day())},
+          {part(t.hour()), part(t.minute()), part(t.second()), part(t.msec())}};
+}
+
+// Tab leaves the picker for the next control, as it does everywhere else on the form; the
+// editor's fields are reached with the arrow keys, the mouse, or by typing a field full.
+class TPickerEdit : public QDateTimeEdit {
+public:
+  using QDateTimeEdit::QDateTimeEdit;
+
+protected:
+  bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
+};
+
+QString DisplayFormat(const TDateTimePicker& Picker) {
+  const QLocale locale;
+  if (Picker.Kind() == TDateTimeKind::dtkTime)
+    return QtBackend::WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+  return QtBackend::WithFullYear(locale.dateFormat(
+      Picker.DateFormat() == TDTDateFormat::dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
+}
+
+class TQtPickerPeer : public QtBackend::TWidgetPeer<TPickerPeer, QDateTimeEdit> {
+public:
+  TQtPickerPeer(TDateTimePicker& Picker, QWidget& Parent)
+      : TWidgetPeer(std::make_unique<TPickerEdit>(&Parent)) {
+    QDateTimeEdit& edit = Widget();
+    edit.setTimeSpec(Qt::UTC);
+    // A format without date fields would narrow the range to the editor's present day; a
+    // time picker keeps the whole range, so that it can show the day its value lies on.
+    const QDateTime first = edit.minimumDateTime(), last = edit.maximumDateTime();
+    edit.setDisplayFormat(DisplayFormat(Picker));
+    edit.setDateTimeRange(first, last);
+    const bool dropDown =
+        Picker.Kind() == TDateTimeKind::dtkDate && Picker.DateMode() == TDTDateMode::dmComboBox;
+    // The calendar drops down below the picker's left edge.
+    edit.setCalendarPopup(dropDown);
+    // Stepping past a field's last value starts it again, as the native pickers do.
+    edit.setWrapping(true);
+    QtBackend::PlaceOnForm(edit, Picker);
+    // Connected last: what the editor does while it is set up is not the user's doing.
+    QObject::connect(&edit, &QDateTimeEdit::dateTimeChanged, [&Picker](const QDateTime& Shown) {
+      Picker.UserChanged(ToCalendarTime(Shown));
+    });
+  }
+
+  // A picker shows its value; it has no caption.
+  void SetText(const std::string& /*Text*/) override {}
+
+  void SetValue(const TCalendarTime& Value) override {
+    const QDateTime shown = ToQDateTime(Value);
+    QDateTimeEdit& edit = Widget();
+    if (shown < edit.minimumDateTime() || shown > edit.maximumDateTime())
+      throw EOSError("QDateTimeEdit " + edit.objectName().toStdString() + " cannot show " +
+                     shown.toString(Qt::ISODate).toStdString() + ": it shows " +
+                     edit.minimumDate().toString(Qt::ISODate).toStdString() + " to " +
+                     edit.maximumDate().toString(Qt::ISODate).toStdString());
+    const QSignalBlocker quiet(edit);
+    edit.setDateTime(shown);
+  }
+};
+
+} // namespace
+
+std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
+  if (TestHooks::Active("picker-class"))
+    throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
+                   Picker.Name());
+  return std::make_unique<TQtPickerPeer>(Picker, QtBackend::FormWindow(Parent));
+}

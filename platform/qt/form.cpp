@@ -1,0 +1,180 @@
+// A form: a top-level widget window whose client area holds the form's controls.
+#include "Backend.h"
+#include "Forms.h"
+#include "SysUtils.h"
+#include "qtbackend.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The text a form and its controls are drawn in. Where the description's face is missing,
+// the condensed DejaVu face stands in: of the faces Debian installs it comes closest to the
+// widths the layout was made for, so "Days between:" still ends before its result. Any
+// other sans-serif face follows.
+QFont ToQFont(const TFont& Font) {
+  QFont font;
+  font.setFamilies({QtBackend::ToQString(Font.Name), QStringLiteral("DejaVu Sans Condensed")});
+  font.setStyleHint(QFont::SansSerif);
+  // A negative height is the character height without internal leading, which is what a
+  // pixel size is; the descriptions give no cell heights.
+  font.setPixelSize(std::abs(Font.Height));
+  font.setBold(Font.Style.contains(TFontStyle::fsBold));
+  font.setItalic(Font.Style.contains(TFontStyle::fsItalic));
+  font.setUnderline(Font.Style.contains(TFontStyle::fsUnderline));
+  font.setStrikeOut(Font.Style.contains(TFontStyle::fsStrikeOut));
+  return font;
+}
+
+QColor ToQColor(TColor Color) {
+  if (!IsSystemColor(Color)) return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+  // The system colours stand for the roles of the style's palette.
+  const QPalette palette = QApplication::palette();
+  if (Color == clBtnFace) return palette.color(QPalette::Button);
+  if (Color == clWindowText) return palette.color(QPalette::WindowText);
+  throw EOSError("no palette role of the Qt style stands for the system colour " +
+                 IntToStr(Color & 0xFF));
+}
+
+// The frames the user cannot resize.
+bool IsFixedFrame(TFormBorderStyle Style) {
+  return Style == TFormBorderStyle::bsDialog || Style == TFormBorderStyle::bsSingle ||
+         Style == TFormBorderStyle::bsToolWindow;
+}
+
+// A dialog frame has its title and a close button, but no minimize or maximize button.
+Qt::WindowFlags WindowFlagsFor(TFormBorderStyle Style) {
+  if (Style != TFormBorderStyle::bsDialog) return Qt::Window;
+  return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+class TFormWindow : public QWidget {
+public:
+  explicit TFormWindow(TForm& Form)
+      : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form) {}
+
+protected:
+  void closeEvent(QCloseEvent* Event) override {
+    Event->accept();
+    form_.Closed();
+  }
+
+private:
+  TForm& form_;
+};
+
+QPointer<QWidget>& MainWindowPointer() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+class TQtFormPeer : public TFormPeer {
+public:
+  explicit TQtFormPeer(TForm& Form)
+      : window_(std::make_unique<TFormWindow>(Form)), fixedFrame_(IsFixedFrame(Form.BorderStyle())),
+        position_(Form.Position()) {
+    window_->setObjectName(QtBackend::ToQString(Form.Name()));
+    window_->setWindowTitle(QtBackend::ToQString(Form.Caption()));
+    window_->setFont(ToQFont(Form.FormFont()));
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, ToQColor(Form.Color()));
+    palette.setColor(QPalette::WindowText, ToQColor(Form.FormFont().Color));
+    window_->setPalette(palette);
+    window_->setAutoFillBackground(true);
+    window_->move(Form.Left(), Form.Top());
+    SetClientSize({Form.ClientWidth(), Form.ClientHeight()});
+    if (!MainWindowPointer()) MainWindowPointer() = window_.get();
+  }
+
+  QWidget& Window() const noexcept { return *window_; }
+
+  void SetBounds(const TRect& Bounds) override {
+    window_->move(Bounds.Left, Bounds.Top);
+    SetClientSize({Bounds.Width, Bounds.Height});
+  }
+
+  void SetText(const std::string& Text) override {
+    window_->setWindowTitle(QtBackend::ToQString(Text));
+  }
+
+  TSize TextExtent(const std::string& Text) const override {
+    const QFontMetrics metrics(window_->font());
+    return {metrics.horizontalAdvance(QtBackend::ToQString(Text)), metrics.height()};
+  }
+
+  void SetClientSize(const TSize& Size) override {
+    if (fixedFrame_)
+      window_->setFixedSize(Size.Width, Size.Height);
+    else
+      window_->resize(Size.Width, Size.Height);
+  }
+
+  void Show() override {
+    const bool centred = position_ == TPosition::poScreenCenter;
+    if (centred) CentreOnScreen();
+    window_->show();
+    // Where the frame's size becomes known only once the window is shown, the window moves
+    // to the middle again for it.
+    if (centred) CentreOnScreen();
+    window_->activateWindow();
+    FocusFirstControl();
+  }
+
+private:
+  // Half the difference of screen and window, but never beyond the screen's left or top
+  // edge, so a window larger than the screen keeps its title bar in reach.
+  void CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+      throw EOSError("QGuiApplication::primaryScreen: there is no screen to show " +
+                     window_->objectName().toStdString() + " on");
+    const QRect available = screen->availableGeometry();
+    const QSize frame = window_->frameGeometry().size();
+    window_->move(available.left() + std::max(0, (available.width() - frame.width()) / 2),
+                  available.top() + std::max(0, (available.height() - frame.height()) / 2));
+  }
+
+  // The controls were created in tab order, which is also the order of Qt's focus chain.
+  void FocusFirstControl() {
+    for (QWidget* w = window_->nextInFocusChain(); w && w != window_.get();
+         w = w->nextInFocusChain())
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window_.get())) {
+        w->setFocus(Qt::ActiveWindowFocusReason);
+        return;
+      }
+  }
+
+  std::unique_ptr<TFormWindow> window_;
+  bool fixedFrame_;
+  TPosition position_;
+};
+
+} // namespace
+
+std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
+  return std::make_unique<TQtFormPeer>(Form);
+}
+
+QWidget& QtBackend::FormWindow(TFormPeer& Form) {
+  // Every form peer of this backend is a TQtFormPeer.
+  return static_cast<TQtFormPeer&>(Form).Window();
+}
+
+QWidget* QtBackend::MainWindow() noexcept {
+  return MainWindowPointer().data();
+}
+
+void QtBackend::PlaceOnForm(QWidget& Widget, const TControl& Control) {
+  Widget.setObjectName(ToQString(Control.Name()));
+  Widget.setFont(ToQFont(Control.Font()));
+  const TRect bounds = Control.BoundsRect();
+  Widget.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
+}

@@ -1,0 +1,51 @@
+// What the Qt backend's files share among themselves. Nothing outside platform/qt sees it.
+#pragma once
+
+#include "Peers.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QWidget;
+class TControl;
+
+namespace QtBackend {
+
+inline QString ToQString(const std::string& Utf8) {
+  return QString::fromStdString(Utf8);
+}
+
+// The form's window, which parents the form's controls.
+QWidget& FormWindow(TFormPeer& Form);
+
+// The window of the application's main form (the first one created) while it exists.
+QWidget* MainWindow() noexcept;
+
+// Gives a control's widget its component name (the UI tests find it by that), its form's
+// font and its place on the form.
+void PlaceOnForm(QWidget& Widget, const TControl& Control);
+
+// The pickers' display formats, made from the locale's: a date format with four-digit
+// years, and a time format without a time zone.
+QString WithFullYear(const QString& DateFormat);
+QString WithoutTimeZone(const QString& TimeFormat);
+
+// A peer whose native side is a single widget: bounds are the widget's geometry.
+template <class TPeer, class TWidget> class TWidgetPeer : public TPeer {
+public:
+  void SetBounds(const TRect& Bounds) override {
+    widget_->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+  }
+
+protected:
+  explicit TWidgetPeer(std::unique_ptr<TWidget> Widget) : widget_(std::move(Widget)) {}
+  TWidget& Widget() const noexcept { return *widget_; }
+
+private:
+  // Destroyed before the form's window: the form destroys its controls first.
+  std::unique_ptr<TWidget> widget_;
+};
+
+} // namespace QtBackend
