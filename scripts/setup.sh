@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev
   wine wine32:i386 wine64
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick icoutils
   desktop-file-utils appstream hyperfine
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind

@@ -1,0 +1,138 @@
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::runtime_error SystemError(const std::string& What, int Error = errno) {
+  return std::runtime_error(What + ": " + std::strerror(Error));
+}
+
+std::vector<std::string> ChangedEnvironment(const ChildProcess::TEnvironment& Changes) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string variable = *entry;
+    if (!Changes.contains(variable.substr(0, variable.find('=')))) variables.push_back(variable);
+  }
+  for (const auto& [name, value] : Changes)
+    if (!value.empty()) variables.push_back(name + "=" + value);
+  return variables;
+}
+
+// posix_spawn wants char* const[]; the strings stay alive in the caller.
+std::vector<char*> Pointers(std::vector<std::string>& Strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : Strings)
+    pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Spawns Arguments[0] (looked up on PATH) with its standard error stream sent to ErrorsPath.
+pid_t Spawn(std::vector<std::string> Arguments, std::vector<std::string> Environment,
+            const std::string& ErrorsPath) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorsPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv = Pointers(Arguments);
+  std::vector<char*> envp = Pointers(Environment);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) throw SystemError("posix_spawnp " + Arguments[0], error);
+  return pid;
+}
+
+void Kill(pid_t Pid) {
+  if (Pid <= 0) return;
+  kill(Pid, SIGKILL);
+  waitpid(Pid, nullptr, 0);
+}
+
+} // namespace
+
+namespace ChildProcess {
+
+TChild::TChild(const std::string& Path, const TEnvironment& Changes) {
+  char pattern[] = "/tmp/spanulo-child-XXXXXX";
+  const int file = mkstemp(pattern);
+  if (file < 0) throw SystemError("mkstemp");
+  close(file);
+  errorsPath_ = pattern;
+  pid_ = Spawn({Path}, ChangedEnvironment(Changes), errorsPath_);
+}
+
+TChild::~TChild() {
+  Kill(pid_);
+  std::remove(errorsPath_.c_str());
+}
+
+int TChild::Wait(std::chrono::seconds Limit) {
+  const auto deadline = std::chrono::steady_clock::now() + Limit;
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program was still running after " << Limit.count() << " s";
+      return -1; // the destructor kills it
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid_ = -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  ADD_FAILURE() << "the program was killed by signal " << WTERMSIG(status) << "\n" << Errors();
+  return -1;
+}
+
+std::string TChild::Errors() const {
+  std::ifstream file(errorsPath_);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TXServer::TXServer() {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw SystemError("pipe");
+  // Xvfb writes the display number it chose to the descriptor named by -displayfd, which
+  // the child inherits (pipe() sets no close-on-exec).
+  pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24",
+                "-nolisten", "tcp"},
+               ChangedEnvironment({}), "/dev/null");
+  close(pipeEnds[1]);
+  pollfd ready{pipeEnds[0], POLLIN, 0};
+  std::string number;
+  char c = 0;
+  while (poll(&ready, 1, 10'000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+    number += c;
+  close(pipeEnds[0]);
+  if (number.empty()) {
+    Kill(pid_);
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+  }
+  display_ = ":" + number;
+}
+
+TXServer::~TXServer() {
+  Kill(pid_);
+}
+
+} // namespace ChildProcess
