@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot-qt.png: the Linux program's window, as it opens, on a private X
+# server. There is no window manager there, so the picture is the client area alone, and it
+# must be the layout's 330 x 279 pixels. Dates and times show as in English (United States).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+program=build/linux/source/spanulo
+output=docs/screenshot-qt.png
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target spanulo
+
+. scripts/display.sh
+spanulo_start_xvfb
+LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
+program_pid=$!
+trap 'kill "$program_pid" 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Spanulo$' | head -n 1) || {
+  echo "screenshot-qt: the window never showed" >&2
+  exit 1
+}
+mkdir -p docs
+sleep 0.3 # the first paint follows the mapping
+import -window "$window" "$output"
+size=$(identify -format '%wx%h' "$output")
+if [ "$size" != 330x279 ]; then
+  echo "screenshot-qt: the window is $size, not 330x279" >&2
+  exit 1
+fi
+echo "screenshot-qt: $output ($size)"
