@@ -123,7 +123,9 @@ void TForm::Show() {
 }
 
 void TForm::Closed() {
-  if (Application->MainForm() == this) Application->Terminate();
+  Application->Dispatch([this] {
+    if (Application->MainForm() == this) Application->Terminate();
+  });
 }
 
 bool TForm::SetProperty(std::string_view Property, const TPropertyValue& Value) {
