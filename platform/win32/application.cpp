@@ -1,0 +1,53 @@
+#include "Backend.h"
+#include "SysUtils.h"
+#include "form.h"
+#include "handles.h"
+#include "oserror.h"
+#include "text.h"
+
+#include <string>
+
+void Backend::Initialize() {
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES;
+  if (!InitCommonControlsEx(&controls))
+    Win32::ThrowLastError("InitCommonControlsEx",
+                          "the date and time picker and the standard controls");
+}
+
+// The manifest makes the process aware of each monitor's density, so this is the density
+// of the screen itself, not one the system pretends to by stretching the window.
+int Backend::ScreenPixelsPerInch() {
+  const Win32::TWindowDC screen(nullptr);
+  return GetDeviceCaps(screen.Handle(), LOGPIXELSY);
+}
+
+void Backend::RunMessageLoop() {
+  MSG message{};
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) return; // WM_QUIT
+    if (got == -1) Win32::ThrowLastError("GetMessageW", "the application's message loop");
+    if (Win32::HandleDialogKeys(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Backend::QuitMessageLoop() {
+  PostQuitMessage(0);
+}
+
+std::string Backend::ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) Win32::ThrowLastError("GetModuleFileNameW", "the running executable");
+    if (length < path.size()) {
+      path.resize(length);
+      return Win32::Narrow(path);
+    }
+    path.resize(path.size() * 2); // the path was cut: try again with room for a longer one
+  }
+}

@@ -1,0 +1,44 @@
+#include "Backend.h"
+#include "StdCtrls.h"
+#include "childwindow.h"
+
+namespace Win32 {
+
+namespace {
+
+// A push button that is never the form's default: it takes the default look only while it
+// has the focus, as buttons in dialogs do, so that Enter visibly presses the focused one.
+// BS_NOTIFY brings the focus changes that the look follows.
+class TButtonWindow final : public TChildPeer<TControlPeer> {
+public:
+  TButtonWindow(TButton& Button, TFormPeer& Parent)
+      : TChildPeer(Button, Parent, {L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, 0}),
+        button_(Button) {}
+
+  bool TakesEnter() const noexcept override { return true; }
+
+  void Command(WORD Code) override {
+    switch (Code) {
+    case BN_CLICKED:
+      button_.Click();
+      break;
+    case BN_SETFOCUS:
+      SendMessageW(Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_NOTIFY, TRUE);
+      break;
+    case BN_KILLFOCUS:
+      SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON | BS_NOTIFY, TRUE);
+      break;
+    }
+  }
+
+private:
+  TButton& button_;
+};
+
+} // namespace
+
+} // namespace Win32
+
+std::unique_ptr<TControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
+  return std::make_unique<Win32::TButtonWindow>(Button, Parent);
+}

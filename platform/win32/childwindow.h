@@ -1,0 +1,61 @@
+// A control's native window on its form: created on the form's window with the form's font,
+// placed by the control's bounds, and told of the notifications the form receives for it.
+#pragma once
+
+#include "Peers.h"
+#include "handles.h"
+
+#include "native.h"
+
+#include <string>
+
+class TControl;
+
+namespace Win32 {
+
+struct TWindowKind {
+  const wchar_t* ClassName;
+  DWORD Style; // besides WS_CHILD | WS_VISIBLE
+  DWORD ExStyle;
+};
+
+class TChildWindow {
+public:
+  TChildWindow(TControl& Control, TFormPeer& Parent, const TWindowKind& Kind);
+  TChildWindow(const TChildWindow&) = delete;
+  TChildWindow& operator=(const TChildWindow&) = delete;
+  virtual ~TChildWindow();
+
+  // The control behind a window of ours, or null for any other window.
+  static TChildWindow* Of(HWND Window) noexcept;
+
+  // What the form's window receives from this one: WM_COMMAND's notification code and
+  // WM_NOTIFY's header.
+  virtual void Command(WORD /*Code*/) {}
+  // Whether Enter presses this control while it has the focus.
+  virtual bool TakesEnter() const noexcept { return false; }
+  virtual LRESULT Notify(const NMHDR& /*Header*/) { return 0; }
+
+protected:
+  HWND Handle() const noexcept { return window_.get(); }
+  const std::string& Name() const noexcept { return name_; }
+  void Move(const TRect& Bounds);
+  void ChangeText(HWND Target, const std::string& Text);
+
+private:
+  std::string name_;
+  TUniqueWindow window_;
+};
+
+// A peer of the class library whose bounds and text are those of its window.
+template <class TPeer> class TChildPeer : public TPeer, public TChildWindow {
+public:
+  using TChildWindow::TChildWindow;
+  void SetBounds(const TRect& Bounds) override { Move(Bounds); }
+  void SetText(const std::string& Text) override { ChangeText(Handle(), Text); }
+};
+
+// SetWindowTextW for a window of ours; Purpose names it in the error.
+void SetWindowText(HWND Window, const std::string& Text, const std::string& Purpose);
+
+} // namespace Win32

@@ -1,0 +1,74 @@
+#include "Backend.h"
+#include "ComCtrls.h"
+#include "SysUtils.h"
+#include "TestHooks.h"
+#include "childwindow.h"
+#include "systemtime.h"
+
+#include <cstdio>
+
+namespace Win32 {
+
+namespace {
+
+// A date picker shows the short (or long) date with a drop-down calendar; a time picker
+// shows the time with up-down arrows. Neither has a check box or takes typed-in text.
+DWORD PickerStyle(const TDateTimePicker& Picker) {
+  DWORD style = WS_TABSTOP;
+  if (Picker.Kind() == TDateTimeKind::dtkTime) return style | DTS_TIMEFORMAT;
+  style |= Picker.DateFormat() == TDTDateFormat::dfLong ? DTS_LONGDATEFORMAT : DTS_SHORTDATEFORMAT;
+  if (Picker.DateMode() == TDTDateMode::dmUpDown) style |= DTS_UPDOWN;
+  if (Picker.CalAlignment() == TCalAlignment::dtaRight) style |= DTS_RIGHTALIGN;
+  return style;
+}
+
+// The test build can ask for a class that does not exist, as on a system whose common
+// controls lack the picker.
+const wchar_t* PickerClass() {
+  return TestHooks::Active("picker-class") ? L"SpanuloMissingPicker" : DATETIMEPICK_CLASSW;
+}
+
+std::string Describe(const TCalendarTime& Moment) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u.%03u", Moment.Date.Year,
+                Moment.Date.Month, Moment.Date.Day, Moment.Time.Hour, Moment.Time.Minute,
+                Moment.Time.Second, Moment.Time.Millisecond);
+  return text;
+}
+
+class TPickerWindow final : public TChildPeer<TPickerPeer> {
+public:
+  TPickerWindow(TDateTimePicker& Picker, TFormPeer& Parent)
+      : TChildPeer(Picker, Parent, {PickerClass(), PickerStyle(Picker), WS_EX_CLIENTEDGE}),
+        picker_(Picker) {}
+
+  void SetValue(const TCalendarTime& Value) override {
+    SYSTEMTIME shown = SystemTimeOf(Value);
+    settingValue_ = true;
+    const LRESULT accepted =
+        SendMessageW(Handle(), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&shown));
+    settingValue_ = false;
+    if (!accepted)
+      throw EOSError("DTM_SETSYSTEMTIME failed for " + Name() + ": the control does not take " +
+                     Describe(Value));
+  }
+
+  LRESULT Notify(const NMHDR& Header) override {
+    if (Header.code != DTN_DATETIMECHANGE || settingValue_) return 0;
+    const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
+    if (change.dwFlags == GDT_VALID) picker_.UserChanged(CalendarTimeOf(change.st));
+    return 0;
+  }
+
+private:
+  TDateTimePicker& picker_;
+  bool settingValue_ = false; // a value we set is no change of the user's
+};
+
+} // namespace
+
+} // namespace Win32
+
+std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
+  return std::make_unique<Win32::TPickerWindow>(Picker, Parent);
+}

@@ -1,0 +1,330 @@
+#include "form.h"
+
+#include "Backend.h"
+#include "Forms.h"
+#include "SysUtils.h"
+#include "childwindow.h"
+#include "oserror.h"
+#include "text.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace Win32 {
+
+namespace {
+
+constexpr wchar_t formClassName[] = L"SpanuloForm";
+HWND mainWindow = nullptr;
+
+struct TFrame {
+  DWORD Style, ExStyle;
+};
+
+TFrame FrameOf(TFormBorderStyle Border) {
+  switch (Border) {
+  case TFormBorderStyle::bsNone:
+    return {WS_POPUP, 0};
+  case TFormBorderStyle::bsSingle:
+    return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0};
+  case TFormBorderStyle::bsDialog:
+    return {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE};
+  case TFormBorderStyle::bsToolWindow:
+    return {WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_TOOLWINDOW};
+  case TFormBorderStyle::bsSizeToolWin:
+    return {WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW};
+  case TFormBorderStyle::bsSizeable:
+    break;
+  }
+  return {WS_OVERLAPPEDWINDOW, 0};
+}
+
+COLORREF ColorRefOf(TColor Color) {
+  return IsSystemColor(Color) ? GetSysColor(Color & 0xFF) : static_cast<COLORREF>(Color);
+}
+
+HICON LoadMainIcon(int Size) {
+  auto* icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, Size, Size, LR_SHARED));
+  if (!icon) ThrowLastError("LoadImageW", "the icon MAINICON");
+  return icon;
+}
+
+int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found) {
+  *reinterpret_cast<bool*>(Found) = true;
+  return 0; // one is enough
+}
+
+bool FaceExists(HDC DC, const std::wstring& Face) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  Face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  EnumFontFamiliesExW(DC, &wanted, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+// The form's font where the system has it. "MS Sans Serif" is missing from some systems;
+// its TrueType successor or Tahoma keeps the layout's proportions, and failing those the
+// system's own sans-serif stands in, always at the same pixel height.
+std::wstring AvailableFace(const std::string& Name) {
+  const TWindowDC screen(nullptr);
+  const std::wstring wanted = Widen(Name);
+  for (const std::wstring& face :
+       {wanted, std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma")})
+    if (FaceExists(screen.Handle(), face)) return face;
+  return L"";
+}
+
+TUniqueFont CreateFormFont(const TFont& Font) {
+  const auto has = [&](TFontStyle Style) { return Font.Style.contains(Style) ? TRUE : FALSE; };
+  TUniqueFont font(CreateFontW(Font.Height, 0, 0, 0, has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
+                               has(TFontStyle::fsItalic), has(TFontStyle::fsUnderline),
+                               has(TFontStyle::fsStrikeOut), static_cast<DWORD>(Font.Charset),
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               VARIABLE_PITCH | FF_SWISS, AvailableFace(Font.Name).c_str()));
+  if (!font) ThrowLastError("CreateFontW", "the font " + Font.Name);
+  return font;
+}
+
+// The start-up show command the process was given, as the form honours it: maximized, or
+// minimized without taking the activation; anything else shows the window normally.
+int StartupShowCommand() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return SW_SHOWNORMAL;
+  switch (startup.wShowWindow) {
+  case SW_SHOWMAXIMIZED:
+  case SW_SHOWMINNOACTIVE:
+    return startup.wShowWindow;
+  default:
+    return SW_SHOWNORMAL;
+  }
+}
+
+bool IsFormWindow(HWND Window) {
+  return Window && GetClassLongPtrW(Window, GCW_ATOM) == TFormWindow::WindowClass();
+}
+
+} // namespace
+
+ATOM TFormWindow::WindowClass() {
+  static const ATOM atom = [] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadMainIcon(GetSystemMetrics(SM_CXICON));
+    windowClass.hIconSm = LoadMainIcon(GetSystemMetrics(SM_CXSMICON));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = formClassName;
+    const ATOM registered = RegisterClassExW(&windowClass);
+    if (!registered) ThrowLastError("RegisterClassExW", "the form's window class");
+    return registered;
+  }();
+  return atom;
+}
+
+TFormWindow::TFormWindow(TForm& Form)
+    : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
+      exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
+      background_(nullptr) {
+  if (IsSystemColor(Form.Color())) {
+    background_ = GetSysColorBrush(Form.Color() & 0xFF);
+    if (!background_) ThrowLastError("GetSysColorBrush", "the form's colour");
+  } else {
+    backgroundOwned_.reset(CreateSolidBrush(ColorRefOf(Form.Color())));
+    if (!backgroundOwned_) ThrowLastError("CreateSolidBrush", "the form's colour");
+    background_ = backgroundOwned_.get();
+  }
+  const SIZE outer = OuterSize({Form.ClientWidth(), Form.ClientHeight()});
+  window_.reset(CreateWindowExW(exStyle_, MAKEINTATOM(WindowClass()), Widen(Form.Caption()).c_str(),
+                                style_, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), this));
+  if (!window_) ThrowLastError("CreateWindowExW", "the window of form " + Form.Name());
+  if (!mainWindow) mainWindow = handle_;
+}
+
+TFormWindow::~TFormWindow() {
+  if (mainWindow == handle_) mainWindow = nullptr;
+  // The messages that DestroyWindow sends come when this object is half gone: the window
+  // answers them by default.
+  if (handle_) SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+}
+
+TFormWindow& TFormWindow::Of(TFormPeer& Peer) {
+  // Every form peer of this backend is a TFormWindow; a control has no other parent.
+  return static_cast<TFormWindow&>(Peer);
+}
+
+SIZE TFormWindow::OuterSize(const TSize& Client) const {
+  RECT rect{0, 0, Client.Width, Client.Height};
+  if (!AdjustWindowRectEx(&rect, style_, FALSE, exStyle_))
+    ThrowLastError("AdjustWindowRectEx", "the form's frame");
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void TFormWindow::SetBounds(const TRect& Bounds) {
+  if (!SetWindowPos(handle_, nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
+                    SWP_NOZORDER | SWP_NOACTIVATE))
+    ThrowLastError("SetWindowPos", "the window of form " + form_.Name());
+}
+
+void TFormWindow::SetText(const std::string& Text) {
+  SetWindowText(handle_, Text, "the window of form " + form_.Name());
+}
+
+TSize TFormWindow::TextExtent(const std::string& Text) const {
+  const TWindowDC dc(handle_);
+  const TSelection selected(dc.Handle(), font_.get());
+  const std::wstring wide = Widen(Text);
+  SIZE extent{};
+  if (!GetTextExtentPoint32W(dc.Handle(), wide.c_str(), static_cast<int>(wide.size()), &extent))
+    ThrowLastError("GetTextExtentPoint32W", "the form's font");
+  // The line's height, whatever the text: an empty caption keeps a label one line high.
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc.Handle(), &metrics)) ThrowLastError("GetTextMetricsW", "the form's font");
+  return {extent.cx, metrics.tmHeight};
+}
+
+void TFormWindow::SetClientSize(const TSize& Size) {
+  const SIZE outer = OuterSize(Size);
+  if (!SetWindowPos(handle_, nullptr, 0, 0, outer.cx, outer.cy,
+                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+    ThrowLastError("SetWindowPos", "the window of form " + form_.Name());
+}
+
+// Centred on the screen by half the difference of the sizes, but never beyond its left or
+// top edge, so that the caption stays reachable on a screen smaller than the window.
+void TFormWindow::Show() {
+  RECT window{};
+  if (!GetWindowRect(handle_, &window))
+    ThrowLastError("GetWindowRect", "the window of form " + form_.Name());
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  if (form_.Position() == TPosition::poScreenCenter) {
+    SetBounds({std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
+               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2), width, height});
+  } else if (form_.Position() == TPosition::poDesigned) {
+    SetBounds({form_.Left(), form_.Top(), width, height});
+  }
+  ShowWindow(handle_, StartupShowCommand());
+  if (!UpdateWindow(handle_)) ThrowLastError("UpdateWindow", "the window of form " + form_.Name());
+}
+
+LRESULT CALLBACK TFormWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  if (Message == WM_NCCREATE) {
+    auto* created =
+        static_cast<TFormWindow*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
+    created->handle_ = Window;
+    SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto* form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+  if (!form) return DefWindowProcW(Window, Message, WParam, LParam);
+  try {
+    return form->Dispatch(Message, WParam, LParam);
+  } catch (const std::exception& error) {
+    // Nothing may unwind through the system's code; the application shows what went wrong.
+    Application->ShowException(error);
+    return 0;
+  }
+}
+
+LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
+  switch (Message) {
+  case WM_CLOSE:
+    // The application decides what closing means; the window goes when the form does.
+    form_.Closed();
+    return 0;
+  case WM_COMMAND:
+    return OnCommand(WParam, LParam);
+  case WM_NOTIFY:
+    return OnNotify(LParam);
+  case WM_CTLCOLORSTATIC:
+  case WM_CTLCOLORBTN:
+    return OnControlColor(reinterpret_cast<HDC>(WParam));
+  case WM_ERASEBKGND:
+    return OnEraseBackground(reinterpret_cast<HDC>(WParam));
+  case WM_ACTIVATE:
+    return OnActivate(WParam, LParam);
+  case WM_SETFOCUS:
+    FocusControl();
+    return 0;
+  case DM_GETDEFID:
+    return OnGetDefaultId();
+  }
+  return DefWindowProcW(handle_, Message, WParam, LParam);
+}
+
+// Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which
+// come with no control, press nothing.
+LRESULT TFormWindow::OnCommand(WPARAM WParam, LPARAM LParam) {
+  const auto control = reinterpret_cast<HWND>(LParam);
+  if (!control || GetParent(control) != handle_) return 0;
+  if (TChildWindow* child = TChildWindow::Of(control)) child->Command(HIWORD(WParam));
+  return 0;
+}
+
+LRESULT TFormWindow::OnNotify(LPARAM LParam) {
+  const auto& header = *reinterpret_cast<const NMHDR*>(LParam);
+  if (GetParent(header.hwndFrom) != handle_) return 0;
+  TChildWindow* child = TChildWindow::Of(header.hwndFrom);
+  return child ? child->Notify(header) : 0;
+}
+
+// Labels are drawn in the form's text colour straight onto the form's background.
+LRESULT TFormWindow::OnControlColor(HDC DC) {
+  SetTextColor(DC, ColorRefOf(form_.FormFont().Color));
+  SetBkMode(DC, TRANSPARENT);
+  return reinterpret_cast<LRESULT>(background_);
+}
+
+LRESULT TFormWindow::OnEraseBackground(HDC DC) {
+  RECT client{};
+  GetClientRect(handle_, &client);
+  FillRect(DC, &client, background_);
+  return 1;
+}
+
+// The form has no default button of its own: the dialog keys ask for one when Enter is
+// pressed and when the focus moves, and the button with the focus is the one, as long as
+// it has it. With the focus on a picker there is none, and Enter presses nothing.
+LRESULT TFormWindow::OnGetDefaultId() {
+  const HWND focus = GetFocus();
+  if (!focus || GetParent(focus) != handle_) return 0;
+  const TChildWindow* control = TChildWindow::Of(focus);
+  if (!control || !control->TakesEnter()) return 0;
+  return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+}
+
+// A window of our own class gets none of a dialog's focus handling, so it keeps the
+// control that had the focus when the user switched away and gives it back on return.
+LRESULT TFormWindow::OnActivate(WPARAM WParam, LPARAM LParam) {
+  if (LOWORD(WParam) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(handle_, focus)) focused_ = focus;
+  }
+  return DefWindowProcW(handle_, WM_ACTIVATE, WParam, LParam);
+}
+
+void TFormWindow::FocusControl() {
+  HWND target = focused_ && IsWindow(focused_) ? focused_ : nullptr;
+  if (!target) target = GetNextDlgTabItem(handle_, nullptr, FALSE);
+  if (target) SetFocus(target);
+}
+
+HWND MainWindow() noexcept {
+  return mainWindow;
+}
+
+bool HandleDialogKeys(MSG& Message) {
+  const HWND root = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
+  return IsFormWindow(root) && IsDialogMessageW(root, &Message);
+}
+
+} // namespace Win32
+
+std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
+  return std::make_unique<Win32::TFormWindow>(Form);
+}

@@ -1,0 +1,66 @@
+// The form's top-level window, as the controls on it and the message loop see it.
+#pragma once
+
+#include "Peers.h"
+#include "handles.h"
+
+#include "native.h"
+
+#include <string>
+
+class TForm;
+
+namespace Win32 {
+
+class TFormWindow final : public TFormPeer {
+public:
+  explicit TFormWindow(TForm& Form);
+  ~TFormWindow() override;
+
+  void SetBounds(const TRect& Bounds) override;
+  void SetText(const std::string& Text) override;
+  TSize TextExtent(const std::string& Text) const override;
+  void SetClientSize(const TSize& Size) override;
+  void Show() override;
+
+  // What a control on the form needs of it.
+  HWND Handle() const noexcept { return handle_; }
+  HFONT Font() const noexcept { return font_.get(); }
+  int NextControlId() noexcept { return nextControlId_++; }
+  static TFormWindow& Of(TFormPeer& Peer);
+
+  // The window class of every form, registered on first use.
+  static ATOM WindowClass();
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam);
+  LRESULT OnCommand(WPARAM WParam, LPARAM LParam);
+  LRESULT OnNotify(LPARAM LParam);
+  LRESULT OnControlColor(HDC DC);
+  LRESULT OnEraseBackground(HDC DC);
+  LRESULT OnActivate(WPARAM WParam, LPARAM LParam);
+  LRESULT OnGetDefaultId();
+  void FocusControl();
+  SIZE OuterSize(const TSize& Client) const;
+
+  TForm& form_;
+  DWORD style_;
+  DWORD exStyle_;
+  TUniqueFont font_;
+  HBRUSH background_; // the form's colour; owned by backgroundOwned_ unless a system one
+  TUniqueBrush backgroundOwned_;
+  HWND handle_ = nullptr; // known from WM_NCCREATE on, before window_ takes it over
+  TUniqueWindow window_;
+  HWND focused_ = nullptr;  // the control that had the focus when the window was deactivated
+  int nextControlId_ = 100; // clear of IDOK, IDCANCEL and the other dialog command ids
+};
+
+// The first form's window while it exists: the owner of the error boxes.
+HWND MainWindow() noexcept;
+
+// Lets the form whose window Message is meant for handle the dialog keys (Tab, Shift+Tab,
+// Enter) first. True when it did, and Message is then handled.
+bool HandleDialogKeys(MSG& Message);
+
+} // namespace Win32

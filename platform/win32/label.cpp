@@ -1,0 +1,40 @@
+#include "Backend.h"
+#include "StdCtrls.h"
+#include "TestHooks.h"
+#include "childwindow.h"
+
+namespace Win32 {
+
+namespace {
+
+// One line, never wrapped, as a label that sizes itself to its text; no '&' mnemonics.
+DWORD LabelStyle(TAlignment Alignment) {
+  switch (Alignment) {
+  case TAlignment::taRightJustify:
+    return SS_RIGHT | SS_NOPREFIX;
+  case TAlignment::taCenter:
+    return SS_CENTER | SS_NOPREFIX;
+  case TAlignment::taLeftJustify:
+    break;
+  }
+  return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
+}
+
+class TLabelWindow final : public TChildPeer<TControlPeer> {
+public:
+  TLabelWindow(TLabel& Label, TFormPeer& Parent)
+      : TChildPeer(Label, Parent, {L"STATIC", LabelStyle(Label.Alignment()), 0}) {}
+
+  // The test build can make this fail as it fails for a window that is already gone.
+  void SetText(const std::string& Text) override {
+    ChangeText(TestHooks::Active("label-text") ? nullptr : Handle(), Text);
+  }
+};
+
+} // namespace
+
+} // namespace Win32
+
+std::unique_ptr<TControlPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
+  return std::make_unique<Win32::TLabelWindow>(Label, Parent);
+}

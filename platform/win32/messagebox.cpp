@@ -1,0 +1,14 @@
+#include "Backend.h"
+#include "form.h"
+#include "oserror.h"
+#include "text.h"
+
+// An error while the program runs belongs to its window; one at start-up, when there is no
+// window yet, stops the whole task until the user has read it.
+void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std::string& Text) {
+  const bool lastResort = Kind == TErrorBox::LastResort;
+  const HWND owner = lastResort ? nullptr : Win32::MainWindow();
+  const UINT type = MB_OK | MB_ICONSTOP | (lastResort ? MB_TASKMODAL : MB_APPLMODAL);
+  if (!MessageBoxW(owner, Win32::Widen(Text).c_str(), Win32::Widen(Caption).c_str(), type))
+    Win32::ThrowLastError("MessageBoxW", "the error box");
+}

@@ -1,0 +1,24 @@
+// The one way the backend reports a failing Windows call: an EOSError that names the call,
+// what it was for, and the system's own description of the error.
+#pragma once
+
+#include "native.h"
+
+#include <string>
+#include <string_view>
+
+namespace Win32 {
+
+// The system's text for an error code, without the trailing full stop and line break that
+// the system adds, so that the error box punctuates it like every other message.
+std::string SystemErrorText(DWORD Code);
+
+// "CreateWindowExW failed for DateTimePicker1 (error 1407): Cannot find window class": the
+// code stands before the description, so that the message ends with the system's words and
+// the error box adds its full stop. Purpose may be empty.
+[[noreturn]] void ThrowOSError(std::string_view Call, std::string_view Purpose, DWORD Code);
+
+// The same with GetLastError's code, read before anything else can change it.
+[[noreturn]] void ThrowLastError(std::string_view Call, std::string_view Purpose);
+
+} // namespace Win32
