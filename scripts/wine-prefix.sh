@@ -10,4 +10,11 @@ spanulo_prepare_wine() {
     wineboot -i >/dev/null 2>&1
     wineserver -w
   fi
+  # Wine's own fonts (fonts-wine), among them "MS Sans Serif", which the form is laid out
+  # in; this Wine looks for them only in the prefix's Fonts folder.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserife.fon" ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/"
+  fi
 }

@@ -1,0 +1,295 @@
+#include "Driver.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+namespace Driver {
+
+std::wstring Widen(const std::string& Text) {
+  std::wstring wide(Text.size(), L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                         wide.data(), static_cast<int>(wide.size()));
+  wide.resize(static_cast<std::size_t>(length));
+  return wide;
+}
+
+std::string Narrow(const std::wstring& Text) {
+  std::string narrow(Text.size() * 3, '\0');
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), narrow.data(),
+                          static_cast<int>(narrow.size()), nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(length));
+  return narrow;
+}
+
+std::string WindowText(HWND Window) {
+  wchar_t text[512] = L"";
+  DWORD_PTR copied = 0;
+  // WM_GETTEXT crosses processes; the timeout keeps a hung program from hanging the test.
+  SendMessageTimeoutW(Window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      5000, &copied);
+  return Narrow(text);
+}
+
+std::string ClassOf(HWND Window) {
+  wchar_t name[128] = L"";
+  GetClassNameW(Window, name, 128);
+  return Narrow(name);
+}
+
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + Timeout;
+  for (;;) {
+    if (Condition()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+namespace {
+// The test build sits beside the driver in CTest's arguments; under Wine a Linux path is
+// reached through drive Z:.
+std::wstring WindowsPath(std::string Path) {
+  if (!Path.empty() && Path.front() == '/') Path = "Z:" + Path;
+  for (char& c : Path)
+    if (c == '/') c = '\\';
+  return Widen(Path);
+}
+
+std::string& ProgramPath() {
+  static std::string path;
+  return path;
+}
+
+struct TFind {
+  DWORD ProcessId;
+  const wchar_t* ClassName;
+  HWND Found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND Window, LPARAM Parameter) {
+  auto& find = *reinterpret_cast<TFind*>(Parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(Window, &owner);
+  wchar_t name[128] = L"";
+  GetClassNameW(Window, name, 128);
+  if (owner == find.ProcessId && IsWindowVisible(Window) && wcscmp(name, find.ClassName) == 0) {
+    find.Found = Window;
+    return FALSE;
+  }
+  return TRUE;
+}
+} // namespace
+
+void SetProgramPath(const std::string& Path) {
+  ProgramPath() = Path;
+}
+
+TProgram::TProgram(const std::string& Faults, int ShowCommand) {
+  if (ProgramPath().empty()) throw std::runtime_error("the program's path was not given");
+  SetEnvironmentVariableW(L"SPANULO_TEST_FAULTS", Faults.empty() ? nullptr : Widen(Faults).c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (ShowCommand >= 0) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(ShowCommand);
+  }
+  std::wstring path = WindowsPath(ProgramPath());
+  std::wstring commandLine = L"\"" + path + L"\"";
+  const BOOL started = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                      nullptr, nullptr, &startup, &process_);
+  SetEnvironmentVariableW(L"SPANULO_TEST_FAULTS", nullptr);
+  if (!started)
+    throw std::runtime_error("CreateProcessW failed for " + Narrow(path) + ": error " +
+                             std::to_string(GetLastError()));
+}
+
+TProgram::~TProgram() {
+  if (Running()) {
+    if (window_ && IsWindow(window_)) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0)
+      TerminateProcess(process_.hProcess, 99);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+HWND TProgram::Window() {
+  if (!window_) window_ = WaitForWindowOfClass(L"SpanuloForm");
+  return window_;
+}
+
+HWND TProgram::WaitForWindowOfClass(const std::wstring& ClassName,
+                                    std::chrono::milliseconds Timeout) {
+  TFind find{process_.dwProcessId, ClassName.c_str(), nullptr};
+  WaitUntil(
+      [&] {
+        EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&find));
+        return find.Found != nullptr;
+      },
+      Timeout);
+  return find.Found;
+}
+
+HWND TProgram::Control(TControlName Name) {
+  if (controls_.empty()) {
+    for (HWND child = GetWindow(Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      controls_.push_back(child);
+    if (controls_.size() != ControlCount)
+      throw std::runtime_error("the form has " + std::to_string(controls_.size()) +
+                               " controls, not " + std::to_string(ControlCount));
+  }
+  return controls_.at(static_cast<std::size_t>(Name));
+}
+
+HWND TProgram::FocusedWindow() {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(Window(), nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+bool TProgram::Running() {
+  return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD TProgram::ExitCode(std::chrono::milliseconds Timeout) {
+  WaitForSingleObject(process_.hProcess, static_cast<DWORD>(Timeout.count()));
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+namespace {
+void Send(std::vector<INPUT> Inputs) {
+  if (SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT)) != Inputs.size())
+    throw std::runtime_error("SendInput failed: error " + std::to_string(GetLastError()));
+  // The program reads its input queue at its own pace; give it the time a user would.
+  std::this_thread::sleep_for(30ms);
+}
+
+INPUT KeyInput(WORD Key, bool Up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = Key;
+  input.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+  return input;
+}
+} // namespace
+
+void ClickAt(HWND Window, POINT Client) {
+  ClientToScreen(Window, &Client);
+  SetCursorPos(Client.x, Client.y);
+  INPUT down{}, up{};
+  down.type = up.type = INPUT_MOUSE;
+  down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send({down, up});
+}
+
+void Click(HWND Window) {
+  RECT client{};
+  GetClientRect(Window, &client);
+  ClickAt(Window, {client.right / 2, client.bottom / 2});
+}
+
+void PressKey(WORD Key, bool Shift) {
+  std::vector<INPUT> inputs;
+  if (Shift) inputs.push_back(KeyInput(VK_SHIFT, false));
+  inputs.push_back(KeyInput(Key, false));
+  inputs.push_back(KeyInput(Key, true));
+  if (Shift) inputs.push_back(KeyInput(VK_SHIFT, true));
+  Send(inputs);
+}
+
+void TypeText(const std::string& Characters) {
+  for (char c : Characters)
+    PressKey(static_cast<WORD>(VkKeyScanW(static_cast<wchar_t>(c)) & 0xFF));
+}
+
+namespace {
+std::wstring LocaleText(LCTYPE Item) {
+  wchar_t text[80] = L"";
+  GetLocaleInfoW(LOCALE_USER_DEFAULT, Item, text, 80);
+  return text;
+}
+
+// The fields of a date or time format in the order they stand, by their letter.
+std::wstring FieldOrder(const std::wstring& Format, const std::wstring& Letters) {
+  std::wstring order;
+  bool quoted = false;
+  for (wchar_t c : Format) {
+    if (c == L'\'') quoted = !quoted;
+    if (!quoted && Letters.find(c) != std::wstring::npos && order.find(c) == std::wstring::npos)
+      order += c;
+  }
+  return order;
+}
+
+std::string TwoDigits(int Value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", Value);
+  return text;
+}
+
+// Clicks the first field of the picker and types the fields in order, stepping right
+// between them, as a user does.
+void TypeFields(HWND Picker, const std::vector<std::string>& Fields) {
+  ClickAt(Picker, {6, 10});
+  for (std::size_t i = 0; i < Fields.size(); ++i) {
+    if (i > 0) PressKey(VK_RIGHT);
+    TypeText(Fields[i]);
+  }
+}
+} // namespace
+
+std::string SetPickerDate(HWND Picker, const TDateParts& Date) {
+  std::vector<std::string> fields;
+  for (wchar_t field : FieldOrder(LocaleText(LOCALE_SSHORTDATE), L"dMy")) {
+    if (field == L'd') fields.push_back(TwoDigits(Date.Day));
+    if (field == L'M') fields.push_back(TwoDigits(Date.Month));
+    if (field == L'y') fields.push_back(std::to_string(Date.Year + 10000).substr(1));
+  }
+  TypeFields(Picker, fields);
+  return ShortDateText(Date);
+}
+
+std::string SetPickerTime(HWND Picker, const TTimeParts& Time) {
+  const std::wstring format = LocaleText(LOCALE_STIMEFORMAT);
+  const bool twelveHours = format.find(L'h') != std::wstring::npos;
+  std::vector<std::string> fields;
+  for (wchar_t field : FieldOrder(format, L"hHmst")) {
+    if (field == L'h') fields.push_back(TwoDigits(Time.Hour % 12 == 0 ? 12 : Time.Hour % 12));
+    if (field == L'H') fields.push_back(TwoDigits(Time.Hour));
+    if (field == L'm') fields.push_back(TwoDigits(Time.Minute));
+    if (field == L's') fields.push_back(TwoDigits(Time.Second));
+    if (field == L't' && twelveHours)
+      fields.push_back(
+          Narrow(LocaleText(Time.Hour < 12 ? LOCALE_S1159 : LOCALE_S2359)).substr(0, 1));
+  }
+  TypeFields(Picker, fields);
+  return TimeText(Time);
+}
+
+std::string ShortDateText(const TDateParts& Date) {
+  SYSTEMTIME shown{};
+  shown.wYear = static_cast<WORD>(Date.Year);
+  shown.wMonth = Date.Month;
+  shown.wDay = Date.Day;
+  wchar_t text[80] = L"";
+  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &shown, nullptr, text, 80);
+  return Narrow(text);
+}
+
+std::string TimeText(const TTimeParts& Time) {
+  SYSTEMTIME shown{};
+  shown.wHour = Time.Hour;
+  shown.wMinute = Time.Minute;
+  shown.wSecond = Time.Second;
+  wchar_t text[80] = L"";
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &shown, nullptr, text, 80);
+  return Narrow(text);
+}
+
+} // namespace Driver

@@ -1,0 +1,96 @@
+// Drives Spanulo.test.exe from outside, as a user does: a separate process, real mouse
+// clicks and key presses through the system's input queue, and what the windows show read
+// back from them.
+#pragma once
+
+#include "DateTime.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Driver {
+
+using namespace std::chrono_literals;
+
+// The controls of the main form, in the order the form creates them: the six that take
+// the focus in tab order, then the labels as the description lists them.
+enum class TControlName {
+  DateTimePicker1,
+  DateTimePicker2,
+  DateTimePicker3,
+  DateTimePicker4,
+  Button1,
+  Button2,
+  Label1,
+  lblDays,
+  Label2,
+  lblHours,
+  Label4,
+  lblMinutes,
+  Label6,
+  lblSeconds,
+  Label8,
+  lblMilliseconds,
+};
+inline constexpr int ControlCount = 16;
+
+std::wstring Widen(const std::string& Text);
+std::string Narrow(const std::wstring& Text);
+std::string WindowText(HWND Window);
+std::string ClassOf(HWND Window);
+
+// Polls Condition until it holds or Timeout passes; true when it held.
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 5s);
+
+// The test build of the program that TProgram starts.
+void SetProgramPath(const std::string& Path);
+
+class TProgram {
+public:
+  // Starts the program with the given test faults (comma-separated, may be empty) and the
+  // given start-up show command (-1: none given).
+  explicit TProgram(const std::string& Faults = "", int ShowCommand = -1);
+  TProgram(const TProgram&) = delete;
+  TProgram& operator=(const TProgram&) = delete;
+  ~TProgram();
+
+  // The main form's window, once it is shown; null when none came.
+  HWND Window();
+  HWND Control(TControlName Name);
+  std::string Text(TControlName Name) { return WindowText(Control(Name)); }
+  // A shown top-level window of the process with the given class; null when none came
+  // within the timeout.
+  HWND WaitForWindowOfClass(const std::wstring& ClassName, std::chrono::milliseconds Timeout = 5s);
+  HWND FocusedWindow();
+  bool Running();
+  // Waits for the process to end; its exit code, or STILL_ACTIVE after the timeout.
+  DWORD ExitCode(std::chrono::milliseconds Timeout = 10s);
+  DWORD ProcessId() const noexcept { return process_.dwProcessId; }
+
+private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+  std::vector<HWND> controls_;
+};
+
+// Input as a user gives it, to whatever window is under the cursor or has the focus.
+void ClickAt(HWND Window, POINT Client);
+void Click(HWND Window); // in the middle
+void PressKey(WORD Key, bool Shift = false);
+void TypeText(const std::string& Digits);
+
+// A date and a time of day as the user's formats show them, and so as the pickers do.
+std::string ShortDateText(const TDateParts& Date);
+std::string TimeText(const TTimeParts& Time);
+
+// Sets a picker of the program to a date or a time of day by clicking into its first field
+// and typing each field, in the order the user's formats put them. Returns the text the
+// picker must then show.
+std::string SetPickerDate(HWND Picker, const TDateParts& Date);
+std::string SetPickerTime(HWND Picker, const TTimeParts& Time);
+
+} // namespace Driver

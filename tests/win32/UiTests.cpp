@@ -1,0 +1,367 @@
+// The Windows program on its real controls, worked from outside as a user works it.
+#include "Driver.h"
+#include "Scenarios.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+using namespace Driver;
+using enum TControlName;
+
+namespace {
+
+constexpr TControlName TabOrder[] = {DateTimePicker1, DateTimePicker2, DateTimePicker3,
+                                     DateTimePicker4, Button1,         Button2};
+constexpr TControlName Results[] = {lblDays, lblHours, lblMinutes, lblSeconds, lblMilliseconds};
+
+// What a negative check waits for before it looks: longer than the program takes to answer
+// a key or a click.
+constexpr auto QuietSpell = 400ms;
+
+class SpanuloTest : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(program.Window()) << "the main window did not appear"; }
+
+  HWND Control(TControlName Name) { return program.Control(Name); }
+
+  void SetDate(TControlName Picker, const TDateParts& Date) {
+    const std::string shown = SetPickerDate(Control(Picker), Date);
+    ASSERT_TRUE(Shows(Picker, shown)) << "the picker shows " << program.Text(Picker);
+  }
+
+  void SetTime(TControlName Picker, const TTimeParts& Time) {
+    const std::string shown = SetPickerTime(Control(Picker), Time);
+    ASSERT_TRUE(Shows(Picker, shown)) << "the picker shows " << program.Text(Picker);
+  }
+
+  bool Shows(TControlName Name, const std::string& Text) {
+    return WaitUntil([&] { return program.Text(Name) == Text; });
+  }
+
+  void ExpectStillShows(TControlName Name, const std::string& Text) {
+    std::this_thread::sleep_for(QuietSpell);
+    EXPECT_EQ(program.Text(Name), Text);
+  }
+
+  bool FocusOn(TControlName Name) {
+    return WaitUntil([&] { return program.FocusedWindow() == Control(Name); }, 2s);
+  }
+
+  TProgram program;
+};
+
+// A scenario's name as a test's: words joined by underscores.
+template <class TScenario> std::string ScenarioName(const testing::TestParamInfo<TScenario>& Info) {
+  std::string name(Info.param.Name);
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+std::pair<LONG, LONG> ClientSize(HWND Window) {
+  RECT client{};
+  GetClientRect(Window, &client);
+  return {client.right, client.bottom};
+}
+
+RECT BoundsOnForm(HWND Control) {
+  RECT bounds{};
+  GetWindowRect(Control, &bounds);
+  MapWindowPoints(nullptr, GetParent(Control), reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+LONG Style(HWND Window) {
+  return GetWindowLongW(Window, GWL_STYLE);
+}
+
+std::string DialogText(HWND Box) {
+  return WindowText(GetDlgItem(Box, 0xFFFF)); // a message box's text control
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Start-up, and the results of both groups
+
+TEST_F(SpanuloTest, StartsWithItsValuesAndEveryResultStaysZero) {
+  EXPECT_EQ(program.Text(DateTimePicker1), ShortDateText(Scenarios::StartDate));
+  EXPECT_EQ(program.Text(DateTimePicker2), ShortDateText(Scenarios::StartDate));
+  EXPECT_EQ(program.Text(DateTimePicker3), TimeText(Scenarios::StartTime));
+  EXPECT_EQ(program.Text(DateTimePicker4), TimeText(Scenarios::StartTime));
+  Click(Control(Button1));
+  Click(Control(Button2));
+  std::this_thread::sleep_for(QuietSpell);
+  for (TControlName result : Results)
+    EXPECT_EQ(program.Text(result), "0");
+}
+
+class DateCaseTest : public SpanuloTest,
+                     public testing::WithParamInterface<Scenarios::TDateCase> {};
+
+TEST_P(DateCaseTest, UpperButtonShowsTheDaysBetween) {
+  const Scenarios::TDateCase& scenario = GetParam();
+  SetDate(DateTimePicker1, scenario.First);
+  SetDate(DateTimePicker2, scenario.Second);
+  Click(Control(Button1));
+  EXPECT_TRUE(Shows(lblDays, std::string(scenario.Days))) << program.Text(lblDays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, DateCaseTest, testing::ValuesIn(Scenarios::DateCases),
+                         ScenarioName<Scenarios::TDateCase>);
+
+class TimeCaseTest : public SpanuloTest,
+                     public testing::WithParamInterface<Scenarios::TTimeCase> {};
+
+TEST_P(TimeCaseTest, LowerButtonShowsHoursMinutesSecondsAndMilliseconds) {
+  const Scenarios::TTimeCase& scenario = GetParam();
+  SetTime(DateTimePicker3, scenario.First);
+  SetTime(DateTimePicker4, scenario.Second);
+  Click(Control(Button2));
+  EXPECT_TRUE(Shows(lblMilliseconds, std::string(scenario.Milliseconds)))
+      << program.Text(lblMilliseconds);
+  EXPECT_EQ(program.Text(lblHours), scenario.Hours);
+  EXPECT_EQ(program.Text(lblMinutes), scenario.Minutes);
+  EXPECT_EQ(program.Text(lblSeconds), scenario.Seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, TimeCaseTest, testing::ValuesIn(Scenarios::TimeCases),
+                         ScenarioName<Scenarios::TTimeCase>);
+
+TEST_F(SpanuloTest, EachButtonRewritesOnlyItsOwnResults) {
+  const auto& dates = Scenarios::DateCases[0];
+  const auto& times = Scenarios::TimeCases[1];
+  SetDate(DateTimePicker1, dates.First);
+  SetTime(DateTimePicker3, times.First);
+  SetTime(DateTimePicker4, times.Second);
+  Click(Control(Button2));
+  ASSERT_TRUE(Shows(lblHours, std::string(times.Hours)));
+  ExpectStillShows(lblDays, "0");
+
+  // Changing a picker recalculates nothing; the upper button leaves the lower results be.
+  SetTime(DateTimePicker4, times.First);
+  Click(Control(Button1));
+  ASSERT_TRUE(Shows(lblDays, std::string(dates.Days)));
+  EXPECT_EQ(program.Text(lblHours), times.Hours);
+  EXPECT_EQ(program.Text(lblMinutes), times.Minutes);
+  EXPECT_EQ(program.Text(lblSeconds), times.Seconds);
+  EXPECT_EQ(program.Text(lblMilliseconds), times.Milliseconds);
+}
+
+// ---------------------------------------------------------------------------------------
+// The keyboard
+
+TEST_F(SpanuloTest, FocusStartsOnTheFirstPickerAndTabFollowsTheTabOrder) {
+  ASSERT_TRUE(FocusOn(DateTimePicker1)) << ClassOf(program.FocusedWindow());
+  for (std::size_t step = 1; step <= std::size(TabOrder); ++step) {
+    PressKey(VK_TAB);
+    EXPECT_TRUE(FocusOn(TabOrder[step % std::size(TabOrder)])) << "after " << step << " Tab";
+  }
+  for (std::size_t step = 1; step <= std::size(TabOrder); ++step) {
+    PressKey(VK_TAB, true);
+    EXPECT_TRUE(FocusOn(TabOrder[std::size(TabOrder) - step])) << "after " << step << " Shift+Tab";
+  }
+}
+
+class KeyOnButtonTest : public SpanuloTest, public testing::WithParamInterface<WORD> {};
+
+TEST_P(KeyOnButtonTest, PressesTheFocusedButton) {
+  SetDate(DateTimePicker1, Scenarios::DateCases[0].First);
+  for (int step = 0; step < 4; ++step)
+    PressKey(VK_TAB);
+  ASSERT_TRUE(FocusOn(Button1));
+  PressKey(GetParam());
+  EXPECT_TRUE(Shows(lblDays, std::string(Scenarios::DateCases[0].Days)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyOnButtonTest, testing::Values(VK_RETURN, VK_SPACE),
+                         [](const auto& Info) {
+                           return std::string(Info.param == VK_RETURN ? "Enter" : "Space");
+                         });
+
+TEST_F(SpanuloTest, EnterOnAPickerPressesNothing) {
+  SetDate(DateTimePicker1, Scenarios::DateCases[0].First);
+  ASSERT_TRUE(FocusOn(DateTimePicker1));
+  PressKey(VK_RETURN);
+  ExpectStillShows(lblDays, "0");
+  Click(Control(Button1)); // the same state does give a result once the button is pressed
+  EXPECT_TRUE(Shows(lblDays, std::string(Scenarios::DateCases[0].Days)));
+}
+
+TEST_F(SpanuloTest, EscapePressesNothingAndClosesNothing) {
+  SetDate(DateTimePicker1, Scenarios::DateCases[0].First);
+  PressKey(VK_ESCAPE); // on a picker
+  for (int step = 0; step < 4; ++step)
+    PressKey(VK_TAB);
+  ASSERT_TRUE(FocusOn(Button1));
+  PressKey(VK_ESCAPE); // on a button
+  ExpectStillShows(lblDays, "0");
+  EXPECT_TRUE(program.Running());
+  EXPECT_TRUE(IsWindowVisible(program.Window()));
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(Shows(lblDays, std::string(Scenarios::DateCases[0].Days)));
+}
+
+// ---------------------------------------------------------------------------------------
+// The window
+
+TEST_F(SpanuloTest, IsAFixedDialogCentredOnTheScreenWithItsLayout) {
+  const HWND window = program.Window();
+  EXPECT_EQ(WindowText(window), "Spanulo");
+  EXPECT_EQ(ClientSize(window), std::make_pair(330L, 279L));
+  const LONG style = Style(window);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
+
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.left,
+            std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2));
+  EXPECT_EQ(outer.top,
+            std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2));
+
+  const RECT button = BoundsOnForm(Control(Button2));
+  EXPECT_EQ(button.left, 240);
+  EXPECT_EQ(button.top, 120);
+  EXPECT_EQ(button.right - button.left, 75);
+}
+
+TEST_F(SpanuloTest, ControlsAreTheCommonControlsTheFormAsksFor) {
+  for (TControlName picker : {DateTimePicker1, DateTimePicker2, DateTimePicker3, DateTimePicker4})
+    EXPECT_EQ(ClassOf(Control(picker)), "SysDateTimePick32");
+  // No check box, no typed-in text, the calendar aligned left; the time with up-down arrows.
+  const LONG never = DTS_SHOWNONE | DTS_APPCANPARSE | DTS_RIGHTALIGN;
+  for (TControlName date : {DateTimePicker1, DateTimePicker2}) {
+    EXPECT_EQ(Style(Control(date)) & (never | DTS_TIMEFORMAT | DTS_LONGDATEFORMAT), 0);
+  }
+  for (TControlName time : {DateTimePicker3, DateTimePicker4}) {
+    EXPECT_EQ(Style(Control(time)) & DTS_TIMEFORMAT, DTS_TIMEFORMAT);
+    EXPECT_EQ(Style(Control(time)) & never, 0);
+  }
+  for (TControlName button : {Button1, Button2}) {
+    EXPECT_EQ(ClassOf(Control(button)), "Button");
+    EXPECT_EQ(WindowText(Control(button)), "Calculate");
+    // Neither is the default button while the focus is elsewhere.
+    EXPECT_EQ(Style(Control(button)) & BS_TYPEMASK, BS_PUSHBUTTON);
+  }
+  EXPECT_EQ(WindowText(Control(Label1)), "Days between:");
+  EXPECT_EQ(WindowText(Control(Label8)), "Milliseconds");
+}
+
+class ShowCommandTest : public testing::TestWithParam<int> {};
+
+TEST_P(ShowCommandTest, StartsAsTheShowCommandAsks) {
+  TProgram program("", GetParam());
+  const HWND window = program.Window();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(window) == (GetParam() == SW_SHOWMAXIMIZED); }));
+  EXPECT_TRUE(WaitUntil([&] { return IsIconic(window) == (GetParam() == SW_SHOWMINNOACTIVE); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ShowCommandTest,
+                         testing::Values(SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE),
+                         [](const auto& Info) {
+                           switch (Info.param) {
+                           case SW_SHOWMAXIMIZED:
+                             return std::string("Maximized");
+                           case SW_SHOWMINNOACTIVE:
+                             return std::string("MinimizedNotActivated");
+                           }
+                           return std::string("Normal");
+                         });
+
+TEST_F(SpanuloTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
+  PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Errors
+
+TEST(ErrorTest, AFailingHandlerIsShownAndTheProgramCarriesOn) {
+  TProgram program("label-text");
+  ASSERT_TRUE(program.Window());
+  for (TControlName button : {Button1, Button2}) {
+    Click(program.Control(button));
+    const HWND box = program.WaitForWindowOfClass(L"#32770");
+    ASSERT_TRUE(box) << "no error box after a click on the button";
+    EXPECT_EQ(WindowText(box), "Spanulo");
+    const std::string text = DialogText(box);
+    EXPECT_EQ(text.rfind("SetWindowTextW failed for lbl", 0), 0u) << text;
+    EXPECT_EQ(text.back(), '.') << text;
+    Click(GetDlgItem(box, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "OK left the box open";
+    EXPECT_TRUE(program.Running());
+  }
+}
+
+struct TStartupFault {
+  const char* Fault;
+  const char* ErrorClass;
+  const char* Message; // the start of it
+};
+
+class StartupFaultTest : public testing::TestWithParam<TStartupFault> {};
+
+TEST_P(StartupFaultTest, ShowsTheLastResortBoxAndExitsWithOne) {
+  TProgram program(GetParam().Fault);
+  const HWND box = program.WaitForWindowOfClass(L"#32770");
+  ASSERT_TRUE(box) << "no error box";
+  EXPECT_EQ(WindowText(box), "Application Error");
+  const std::string text = DialogText(box);
+  const std::string head =
+      std::string("Exception ") + GetParam().ErrorClass + " in module Spanulo.test.exe at ";
+  EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+  EXPECT_NE(text.find(std::string("\n") + GetParam().Message), std::string::npos) << text;
+  EXPECT_EQ(text.back(), '.') << text;
+  // The form failed while it was made: its window never came to be shown.
+  EXPECT_FALSE(program.WaitForWindowOfClass(L"SpanuloForm", 0ms)) << "the main window was shown";
+  Click(GetDlgItem(box, IDOK));
+  EXPECT_EQ(program.ExitCode(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StartupFaultTest,
+                         testing::Values(TStartupFault{"bad-form", "EReadError", ""},
+                                         TStartupFault{
+                                             "picker-class", "EOSError",
+                                             "CreateWindowExW failed for DateTimePicker1 (error "}),
+                         [](const auto& Info) {
+                           std::string name = Info.param.Fault;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// ---------------------------------------------------------------------------------------
+// Another density: run on a screen of 144 pixels per inch
+
+TEST(HighDensity, FontAndLayoutScaleWithTheScreen) {
+  TProgram program;
+  ASSERT_TRUE(program.Window());
+  const HWND label = program.Control(Label1);
+  RECT labelBounds = BoundsOnForm(label);
+  const int textHeight = labelBounds.bottom - labelBounds.top;
+  ASSERT_GT(textHeight, 13) << "the font did not grow with the density";
+  const auto scaled = [&](int Value) { return static_cast<LONG>(MulDiv(Value, textHeight, 13)); };
+  EXPECT_EQ(ClientSize(program.Window()), std::make_pair(scaled(330), scaled(279)));
+  const RECT button = BoundsOnForm(program.Control(Button2));
+  EXPECT_EQ(button.left, scaled(240));
+  EXPECT_EQ(button.top, scaled(120));
+  EXPECT_EQ(button.right - button.left, scaled(75));
+  EXPECT_EQ(labelBounds.top, scaled(88));
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: win32_ui_tests <path of Spanulo.test.exe> [gtest options]\n");
+    return 2;
+  }
+  SetProgramPath(argv[1]);
+  return RUN_ALL_TESTS();
+}
