@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Takes docs/screenshot-win32.png: the 32-bit Windows program's window, as it opens, under
+# Wine on a private X server. There is no window manager there, so Wine draws no frame and
+# the picture is the client area alone, which must be the layout's 330 x 279 pixels. Dates
+# and times show in Wine's default English (United States) formats.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+program=build/win32/source/Spanulo.exe
+output=docs/screenshot-win32.png
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target spanulo
+
+. scripts/display.sh
+. scripts/wine-prefix.sh
+spanulo_start_xvfb
+spanulo_prepare_wine "$root/build/win32/wineprefix-screenshot"
+wine "$program" &
+program_pid=$!
+trap 'kill "$program_pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true
+      kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Spanulo$' | head -n 1) || {
+  echo "screenshot-win32: the window never showed" >&2
+  exit 1
+}
+mkdir -p docs
+sleep 0.5 # the first paint follows the mapping
+import -window "$window" "$output"
+size=$(identify -format '%wx%h' "$output")
+if [ "$size" != 330x279 ]; then
+  echo "screenshot-win32: the window is $size, not 330x279" >&2
+  exit 1
+fi
+echo "screenshot-win32: $output ($size)"
