@@ -11,6 +11,7 @@ void Backend::Initialize() {
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES;
+  SetLastError(ERROR_SUCCESS); // it does not always say why it failed
   if (!InitCommonControlsEx(&controls))
     Win32::ThrowLastError("InitCommonControlsEx",
                           "the date and time picker and the standard controls");

@@ -78,6 +78,7 @@ std::wstring AvailableFace(const std::string& Name) {
 
 TUniqueFont CreateFormFont(const TFont& Font) {
   const auto has = [&](TFontStyle Style) { return Font.Style.contains(Style) ? TRUE : FALSE; };
+  SetLastError(ERROR_SUCCESS); // GDI does not always set a code
   TUniqueFont font(CreateFontW(Font.Height, 0, 0, 0, has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
                                has(TFontStyle::fsItalic), has(TFontStyle::fsUnderline),
                                has(TFontStyle::fsStrikeOut), static_cast<DWORD>(Font.Charset),
@@ -131,9 +132,11 @@ TFormWindow::TFormWindow(TForm& Form)
       exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
       background_(nullptr) {
   if (IsSystemColor(Form.Color())) {
+    SetLastError(ERROR_SUCCESS);
     background_ = GetSysColorBrush(Form.Color() & 0xFF);
     if (!background_) ThrowLastError("GetSysColorBrush", "the form's colour");
   } else {
+    SetLastError(ERROR_SUCCESS);
     backgroundOwned_.reset(CreateSolidBrush(ColorRefOf(Form.Color())));
     if (!backgroundOwned_) ThrowLastError("CreateSolidBrush", "the form's colour");
     background_ = backgroundOwned_.get();
@@ -180,6 +183,7 @@ TSize TFormWindow::TextExtent(const std::string& Text) const {
   const TSelection selected(dc.Handle(), font_.get());
   const std::wstring wide = Widen(Text);
   SIZE extent{};
+  SetLastError(ERROR_SUCCESS);
   if (!GetTextExtentPoint32W(dc.Handle(), wide.c_str(), static_cast<int>(wide.size()), &extent))
     ThrowLastError("GetTextExtentPoint32W", "the form's font");
   // The line's height, whatever the text: an empty caption keeps a label one line high.

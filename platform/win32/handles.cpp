@@ -4,11 +4,15 @@
 
 namespace Win32 {
 
-TWindowDC::TWindowDC(HWND Window) : window_(Window), dc_(GetDC(Window)) {
+TWindowDC::TWindowDC(HWND Window) : window_(Window) {
+  SetLastError(ERROR_SUCCESS);
+  dc_ = GetDC(Window);
   if (!dc_) ThrowLastError("GetDC", Window ? "a window" : "the screen");
 }
 
-TSelection::TSelection(HDC DC, HGDIOBJ Object) : dc_(DC), previous_(SelectObject(DC, Object)) {
+TSelection::TSelection(HDC DC, HGDIOBJ Object) : dc_(DC) {
+  SetLastError(ERROR_SUCCESS);
+  previous_ = SelectObject(DC, Object);
   if (!previous_ || previous_ == HGDI_ERROR) ThrowLastError("SelectObject", "a font");
 }
 

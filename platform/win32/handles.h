@@ -35,7 +35,7 @@ public:
 
 private:
   HWND window_;
-  HDC dc_;
+  HDC dc_ = nullptr;
 };
 
 // A GDI object selected into a device context for one scope; the previous one comes back.
@@ -48,7 +48,7 @@ public:
 
 private:
   HDC dc_;
-  HGDIOBJ previous_;
+  HGDIOBJ previous_ = nullptr;
 };
 
 } // namespace Win32

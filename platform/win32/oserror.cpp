@@ -31,7 +31,12 @@ void ThrowOSError(std::string_view Call, std::string_view Purpose, DWORD Code) {
   std::string message(Call);
   message += " failed";
   if (!Purpose.empty()) message += std::string(" for ") + std::string(Purpose);
-  message += " (error " + std::to_string(Code) + "): " + SystemErrorText(Code);
+  // Some calls fail without setting an error code; "completed successfully" would then be
+  // the system's word for a failure.
+  if (Code == ERROR_SUCCESS)
+    message += ": the system gave no reason";
+  else
+    message += " (error " + std::to_string(Code) + "): " + SystemErrorText(Code);
   throw EOSError(message);
 }
 

@@ -189,6 +189,14 @@ TEST_F(SpanuloTest, EnterOnAPickerPressesNothing) {
   ASSERT_TRUE(FocusOn(DateTimePicker1));
   PressKey(VK_RETURN);
   ExpectStillShows(lblDays, "0");
+  // Nor after a button has had the focus and the user clicked back into the picker.
+  for (int step = 0; step < 4; ++step)
+    PressKey(VK_TAB);
+  ASSERT_TRUE(FocusOn(Button1));
+  ClickAt(Control(DateTimePicker1), {6, 10});
+  ASSERT_TRUE(FocusOn(DateTimePicker1));
+  PressKey(VK_RETURN);
+  ExpectStillShows(lblDays, "0");
   Click(Control(Button1)); // the same state does give a result once the button is pressed
   EXPECT_TRUE(Shows(lblDays, std::string(Scenarios::DateCases[0].Days)));
 }
@@ -276,10 +284,27 @@ INSTANTIATE_TEST_SUITE_P(Commands, ShowCommandTest,
                            return std::string("Normal");
                          });
 
-TEST_F(SpanuloTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
-  PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+// The window closed as a window manager or the taskbar closes it, and with Alt+F4.
+class CloseTest : public SpanuloTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CloseTest, EndsTheProgramWithExitCodeZero) {
+  if (GetParam()) {
+    PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+  } else {
+    INPUT keys[4] = {};
+    for (INPUT& key : keys)
+      key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[3].ki.wVk = VK_MENU;
+    keys[1].ki.wVk = keys[2].ki.wVk = VK_F4;
+    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(4, keys, sizeof(INPUT)), 4u);
+  }
   EXPECT_EQ(program.ExitCode(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::Bool(), [](const auto& Info) {
+  return std::string(Info.param ? "CloseMessage" : "AltF4");
+});
 
 // ---------------------------------------------------------------------------------------
 // Errors

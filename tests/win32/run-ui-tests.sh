@@ -11,6 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 
 prepare() {
   local prefixes=$1
+  [ -f "$prefixes/ready" ] && return 0
   spanulo_prepare_wine "$prefixes/96"
   # The test screen has no window manager: left to manage its windows, Wine would wait for
   # one at every window that closes, two seconds each time.
@@ -23,6 +24,7 @@ prepare() {
       /t REG_DWORD /d 144 /f >/dev/null
     WINEPREFIX="$prefixes/144" wineserver -w
   fi
+  touch "$prefixes/ready"
 }
 
 run() {
