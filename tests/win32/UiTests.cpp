@@ -208,6 +208,9 @@ TEST_F(SpanuloTest, EscapePressesNothingAndClosesNothing) {
     PressKey(VK_TAB);
   ASSERT_TRUE(FocusOn(Button1));
   PressKey(VK_ESCAPE); // on a button
+  // What the dialog keys send for Esc and Enter, sent bare: no control, so no press either.
+  PostMessageW(program.Window(), WM_COMMAND, IDCANCEL, 0);
+  PostMessageW(program.Window(), WM_COMMAND, IDOK, 0);
   ExpectStillShows(lblDays, "0");
   EXPECT_TRUE(program.Running());
   EXPECT_TRUE(IsWindowVisible(program.Window()));
