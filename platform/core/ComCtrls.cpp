@@ -7,6 +7,13 @@ namespace {
 std::int32_t DayOf(TDateTime Value) noexcept {
   return static_cast<std::int32_t>(Trunc(Value));
 }
+
+// Within half a millisecond of the end of 9999-12-31 the clock rounds up to a midnight that
+// has no date left to show; the value as the pickers show it has to stay in the range.
+void CheckShowable(TDateTime Value) {
+  if (ToCalendarTime(Value).Date.Year > 9999)
+    throw EReadError("the date and time rounds up to 10000-01-01, after 9999-12-31");
+}
 } // namespace
 
 void TDateTimePicker::SetDate(TDateTime Value) {
@@ -34,8 +41,10 @@ void TDateTimePicker::UserChanged(const TCalendarTime& Shown) {
 bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& Value) {
   if (Name == "Date") {
     SetDate(CheckedDateTime(Value));
+    CheckShowable(value_);
   } else if (Name == "Time") {
     SetTime(CheckedDateTime(Value));
+    CheckShowable(value_);
   } else if (Name == "Kind") {
     kind_ = static_cast<TDateTimeKind>(Value.AsEnum({"dtkDate", "dtkTime"}));
   } else if (Name == "CalAlignment") {

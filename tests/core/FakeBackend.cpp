@@ -6,6 +6,10 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace FakeBackend {
 TState& State() {
   static TState state;
@@ -18,6 +22,17 @@ void Reset() {
 
 namespace {
 using FakeBackend::State;
+
+// A description may give any font height, the most negative too: the fake measures in 64
+// bits and answers at most what an int holds.
+int Clamped(std::int64_t Size) {
+  return static_cast<int>(std::clamp<std::int64_t>(Size, INT_MIN, INT_MAX));
+}
+// A size at the font height -11 scaled to FontHeight, rounded as MulDiv rounds.
+std::int64_t AtFontHeight(int Size, int FontHeight) {
+  const std::int64_t scaled = Size * -static_cast<std::int64_t>(FontHeight);
+  return (scaled + (scaled < 0 ? -5 : 5)) / 11;
+}
 
 template <class TBase> class TFakePeer : public TBase {
 public:
@@ -44,9 +59,10 @@ public:
     State().ClientSize = {Form.ClientWidth(), Form.ClientHeight()};
   }
   TSize TextExtent(const std::string& Text) const override {
-    const int height = -form_.FormFont().Height;
-    return {static_cast<int>(Text.size()) * MulDiv(State().CharWidth, height, 11),
-            MulDiv(State().LineHeight, height, 11)};
+    const int height = form_.FormFont().Height;
+    return {
+        Clamped(static_cast<std::int64_t>(Text.size()) * AtFontHeight(State().CharWidth, height)),
+        Clamped(AtFontHeight(State().LineHeight, height))};
   }
   void SetClientSize(const TSize& Size) override { State().ClientSize = Size; }
   void Show() override { State().Shown = true; }

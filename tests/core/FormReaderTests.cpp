@@ -113,6 +113,10 @@ const TBadDescription BadDescriptions[] = {
     {"NotANumber", Probe("  Left = 12x\n"), "line 2: unexpected text 'x'"},
     {"DateOutOfRange", Probe("  object Picker1: TDateTimePicker\n    Date = 3000000\n  end\n"),
      "line 3: the date and time 3000000 lies outside"},
+    {"TimeRoundsPastTheLastDay",
+     Probe("  object Picker1: TDateTimePicker\n    Date = 2958465\n    Time = 0.9999999995\n"
+           "  end\n"),
+     "line 4: the date and time rounds up to 10000-01-01"},
     {"UnclosedString", Probe("  Caption = 'Spanulo\n"), "line 2: a string is not closed"},
     {"BadCharacterCode", Probe("  Caption = #0\n"), "line 2: a character code"},
     {"MissingEquals", Probe("  Caption 'x'\n"), "line 2: expected '=' after the property name"},
