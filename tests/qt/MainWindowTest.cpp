@@ -23,6 +23,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,7 +324,8 @@ TEST_F(MainWindow, FocusStartsOnTheFirstPickerAndTabFollowsTheTabOrder) {
 // Enter presses the button that has the focus, as Space does; in a picker it does nothing.
 TEST_F(MainWindow, EnterAndSpacePressOnlyTheFocusedButton) {
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-    SCOPED_TRACE(QTest::toString(key));
+    const std::unique_ptr<char[]> keyName(QTest::toString(key)); // QTest's to delete[]
+    SCOPED_TRACE(keyName.get());
     ASSERT_NO_FATAL_FAILURE(TypeDate(Window(), Picker(1), QDate(2000, 6, 10)));
     if (key != Qt::Key_Space) {
       Press(Window(), key);
