@@ -36,7 +36,7 @@ constexpr std::uint64_t ShiftedRoundingHalfEven(std::uint64_t Value, int Shift) 
   return quotient + ((remainder + (quotient & 1)) > Bit(Shift - 1) ? 1 : 0);
 }
 
-// Significand x 2^Scale modulo a day, for the totals beyond 2^64 that no value of the range
+// Significand x 2^Scale modulo a day, for the totals of 2^63 and more that no value of the range
 // reaches; taken exactly all the same, so that the routine has one answer for every double.
 [[gnu::cold, gnu::noinline]] std::int32_t HugeTotalModuloADay(std::uint64_t Significand,
                                                               int Scale) noexcept {
@@ -63,7 +63,7 @@ public:
   X87DoublePrecision& operator=(const X87DoublePrecision&) = delete;
 
 private:
-  std::uint16_t saved_;
+  std::uint16_t saved_ = 0;
 };
 #endif
 
@@ -81,43 +81,6 @@ template <class Operation> double RoundedOnce(double Left, double Right, Operati
 #endif
 }
 
-// The general case: any finite double, by the two roundings one after the other.
-[[gnu::noinline]] std::int32_t MillisecondOfAnyValue(std::uint64_t Bits) noexcept {
-  const int biasedExponent = static_cast<int>(Bits >> 52) & 0x7FF;
-  if (biasedExponent == 0x7FF) return 0; // infinity or NaN: outside every range
-  const std::uint64_t fraction = Bits & (Bit(52) - 1);
-  // |Value| = significand x 2^exponent; the sign plays no part (step 2).
-  const std::uint64_t significand = biasedExponent == 0 ? fraction : fraction | Bit(52);
-  const int exponent = (biasedExponent == 0 ? 1 : biasedExponent) - 1'075;
-  const TwoHalves product = TimesOddPartOfADay(significand);
-
-  // Step 1: round to a 64-bit significand, halfway to even. A normal double's product has
-  // 69 or 70 bits, so 5 or 6 of them go; a subnormal's fits as it is.
-  std::uint64_t significand64 = product.Low;
-  int scale = exponent + TwosOfADay;
-  if (const int dropped = std::bit_width(product.High); dropped > 0) { // [1, 6]
-    significand64 = (product.High << (64 - dropped)) | (product.Low >> dropped);
-    const std::uint64_t remainder = product.Low & (Bit(dropped) - 1);
-    significand64 += (remainder + (significand64 & 1)) > Bit(dropped - 1) ? 1 : 0;
-    scale += dropped;
-    if (significand64 == 0) { // carried out into 2^64
-      significand64 = Bit(63);
-      ++scale;
-    }
-  }
-
-  // Step 2: round to an integer, halfway to even.
-  std::uint64_t total;
-  if (scale >= 0) return HugeTotalModuloADay(significand64, scale);
-  if (scale < -64)
-    total = 0;
-  else if (scale == -64)
-    total = significand64 > Bit(63) ? 1 : 0; // below one, a tie to 0
-  else
-    total = ShiftedRoundingHalfEven(significand64, -scale);
-  return static_cast<std::int32_t>(total % MillisecondsPerDay);
-}
-
 } // namespace
 
 std::int32_t MillisecondOfTheDay(TDateTime Value) noexcept {
@@ -126,26 +89,33 @@ std::int32_t MillisecondOfTheDay(TDateTime Value) noexcept {
   // the TDateTime it stands for, also where this routine is inlined into its caller.
   const auto bits = std::bit_cast<std::uint64_t>(Value);
   const int biasedExponent = static_cast<int>(bits >> 52) & 0x7FF;
-  // |Value| = significand x 2^(biasedExponent - 1075), and the product with 86,400,000 is
-  // (high:low) x 2^-Point with Point = 1065 - biasedExponent binary places. For every value
-  // from 2^-21 (0.04 s) to 2^36, far beyond the range, Point lies in [7, 63]: all of the
-  // places are in low, and more of them than the first rounding drops.
-  const int point = 1'065 - biasedExponent;
-  if (point < 7 || point > 63) return MillisecondOfAnyValue(bits);
-
+  // Zero and the subnormals lie far below half a millisecond; infinity and NaN outside
+  // every range.
+  if (biasedExponent == 0 || biasedExponent == 0x7FF) return 0;
+  // |Value| = significand x 2^(biasedExponent - 1075), the sign playing no part (step 2),
+  // so |Value| x 86,400,000 = product x 2^-(1065 - biasedExponent), exactly.
   const TwoHalves product = TimesOddPartOfADay((bits & (Bit(52) - 1)) | Bit(52));
-  const std::uint64_t whole = (product.High << (64 - point)) | (product.Low >> point);
-  const std::uint64_t places = product.Low & (Bit(point) - 1);
-  // Step 1 keeps 64 significant bits of the 69 or 70 (high has 5 or 6 bits) and rounds
-  // halfway to the even kept bit: the lowest of `kept`, since at least one place stays.
+
+  // Step 1: round to a 64-bit significand, halfway to even. The product has 69 or 70 bits
+  // (high has 5 or 6), so 5 or 6 go. Rounding up never carries out of the 64 bits: the
+  // largest product below 2^69 is 2^69 - 11,087.
   const int dropped = 5 + static_cast<int>(product.High >> 5); // [5, 6]
-  const std::uint64_t droppedBits = places & (Bit(dropped) - 1);
-  const std::uint64_t kept = places >> dropped;
-  const std::uint64_t keptRounded = kept + ((droppedBits + (kept & 1)) > Bit(dropped - 1) ? 1 : 0);
-  // Step 2 rounds whole + keptRounded / 2^(point - dropped) halfway to even; keptRounded
-  // may have reached 2^(point - dropped), and then whole + 1 is exact and comes out so.
-  const std::uint64_t total =
-      whole + ((keptRounded + (whole & 1)) > Bit(point - dropped - 1) ? 1 : 0);
+  std::uint64_t significand64 = (product.High << (64 - dropped)) | (product.Low >> dropped);
+  const std::uint64_t droppedBits = product.Low & (Bit(dropped) - 1);
+  significand64 += (droppedBits + (significand64 & 1)) > Bit(dropped - 1) ? 1 : 0;
+
+  // Step 2: round to an integer, halfway to even. Within the range significand64 has at
+  // least 15 binary places; from about 2^37 days on it has none, and from about 2^-27 days
+  // (0.6 ms) down 64 or more, where the total is 0 or, above one half, 1.
+  const int places = 1'065 - biasedExponent - dropped;
+  std::uint64_t total;
+  if (places <= 0) [[unlikely]]
+    return HugeTotalModuloADay(significand64, -places);
+  else if (places < 64)
+    total = ShiftedRoundingHalfEven(significand64, places);
+  else
+    total = places == 64 && significand64 > Bit(63) ? 1 : 0; // one half rounds to even 0
+
   // Steps 3 and 4: the magnitude was taken above; the whole days go.
   return static_cast<std::int32_t>(total % MillisecondsPerDay);
 }
