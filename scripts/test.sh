@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: natively, and both Windows builds under Wine.
+# Builds every preset and runs every test: natively, both Windows builds under Wine, the
+# native build again under the sanitizers, the fuzzer and the static analysis.
 # Installs what is missing first; quick when everything is already there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,13 +12,13 @@ scripts/setup.sh
 spanulo_start_xvfb
 spanulo_prepare_wine "$root/build/wineprefix"
 
-presets=(linux win32 win64)
+presets=(linux win32 win64 linux-asan fuzz)
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
 
-# One CTest run over all three builds, so the summary at the end counts every test.
+# One CTest run over all the builds, so the summary at the end counts every test.
 mkdir -p build/all
 {
   for preset in "${presets[@]}"; do echo "subdirs(\"$root/build/$preset\")"; done
