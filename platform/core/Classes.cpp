@@ -9,7 +9,8 @@ TNotifyEvent NoOpEvent() {
 }
 
 TComponent::~TComponent() {
-  DestroyComponents();
+  // Named, not dispatched: in a destructor no override is left to run.
+  TComponent::DestroyComponents();
 }
 
 TComponent* TComponent::FindComponent(const std::string& ComponentName) const {

@@ -21,6 +21,7 @@ TNotifyEvent NoOpEvent();
 
 // A component has a name and an owner; the owner destroys what it owns, in the reverse
 // order of creation, when it is destroyed itself.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TObject forbids copies
 class TComponent : public TObject {
 public:
   explicit TComponent(TComponent* AOwner) : owner_(AOwner) {}

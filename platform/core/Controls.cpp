@@ -100,6 +100,7 @@ bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Valu
   return true;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a sink, which the overrides move from
 bool TControl::SetEvent(std::string_view /*Event*/, TNotifyEvent /*Handler*/) {
   return false;
 }

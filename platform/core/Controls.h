@@ -36,10 +36,11 @@ struct TFont {
   friend bool operator==(const TFont&, const TFont&) = default;
 
   // Sets Font.<Name> from a description; false when there is no such font property.
-  bool SetProperty(std::string_view Name, const TPropertyValue& Value);
+  bool SetProperty(std::string_view Property, const TPropertyValue& Value);
 };
 
 // A visible component with a place on its form.
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TObject forbids copies
 class TControl : public TComponent {
 public:
   using TComponent::TComponent;
@@ -68,7 +69,7 @@ public:
 
   // Sets a property from the form description; false when the control has no such
   // property. Throws EReadError for a value of the wrong kind.
-  virtual bool SetProperty(std::string_view Name, const TPropertyValue& Value);
+  virtual bool SetProperty(std::string_view Property, const TPropertyValue& Value);
   // Binds an event from the form description; false when the control has no such event.
   virtual bool SetEvent(std::string_view Name, TNotifyEvent Handler);
 

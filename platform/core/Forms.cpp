@@ -225,9 +225,9 @@ void TApplication::ShowException(const std::exception& Error) noexcept {
 std::string ApplicationTitleOf(const std::string& ExecutablePath) {
   const auto slash = ExecutablePath.find_last_of("/\\");
   std::string name = ExecutablePath.substr(slash == std::string::npos ? 0 : slash + 1);
-  name = name.substr(0, name.find('.'));
-  std::transform(name.begin() + (name.empty() ? 0 : 1), name.end(),
-                 name.begin() + (name.empty() ? 0 : 1),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (const auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  if (!name.empty())
+    std::transform(name.begin() + 1, name.end(), name.begin() + 1,
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return name;
 }

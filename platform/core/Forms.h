@@ -49,7 +49,7 @@ public:
 
 private:
   struct TFieldBinding {
-    const char* ClassName;
+    const char* ClassName = nullptr;
     std::function<bool(TForm&, TComponent&)> Bind;
   };
   std::string className_;
@@ -62,6 +62,7 @@ enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnl
 
 // A top-level window built from its description. A derived class names its description
 // and publishes its fields and handlers through FormClass().
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TObject forbids copies
 class TForm : public TControl {
 public:
   using TControl::TControl;
@@ -87,7 +88,7 @@ public:
   void Closed();
   void Show();
 
-  bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
+  bool SetProperty(std::string_view Property, const TPropertyValue& Value) override;
   void CreatePeer(TFormPeer& ParentPeer) override;
 
 protected:

@@ -20,12 +20,14 @@ private:
   const void* address_;
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are class names, which take none
 #define SPANULO_EXCEPTION_CLASS(Name, Base)                                                      \
   class Name : public Base {                                                                   \
   public:                                                                                      \
     using Base::Base;                                                                          \
     const char* ClassName() const noexcept override { return #Name; }                          \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // A platform call failed (a window class missing, a window not created, ...).
 SPANULO_EXCEPTION_CLASS(EOSError, Exception);

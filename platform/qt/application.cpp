@@ -26,7 +26,7 @@ public:
         application_(argc_, argv_) {
     // The main form decides when the program ends (its close ends the loop), not the last
     // window to close: an error box closing must not end the program on its own.
-    application_.setQuitOnLastWindowClosed(false);
+    QApplication::setQuitOnLastWindowClosed(false);
   }
 
 private:

@@ -36,6 +36,7 @@ public:
   using QDateTimeEdit::QDateTimeEdit;
 
 protected:
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the editor's own Tab between fields
   bool focusNextPrevChild(bool Next) override { return QWidget::focusNextPrevChild(Next); }
 };
 
@@ -55,7 +56,8 @@ public:
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a
     // time picker keeps the whole range, so that it can show the day its value lies on.
-    const QDateTime first = edit.minimumDateTime(), last = edit.maximumDateTime();
+    const QDateTime first = edit.minimumDateTime();
+    const QDateTime last = edit.maximumDateTime();
     edit.setDisplayFormat(DisplayFormat(Picker));
     edit.setDateTimeRange(first, last);
     const bool dropDown =

@@ -76,7 +76,7 @@ QPointer<QWidget>& MainWindowPointer() {
   return window;
 }
 
-class TQtFormPeer : public TFormPeer {
+class TQtFormPeer final : public TFormPeer {
 public:
   explicit TQtFormPeer(TForm& Form)
       : window_(std::make_unique<TFormWindow>(Form)), fixedFrame_(IsFixedFrame(Form.BorderStyle())),

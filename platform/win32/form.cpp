@@ -129,8 +129,7 @@ ATOM TFormWindow::WindowClass() {
 
 TFormWindow::TFormWindow(TForm& Form)
     : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
-      exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
-      background_(nullptr) {
+      exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())) {
   if (IsSystemColor(Form.Color())) {
     SetLastError(ERROR_SUCCESS);
     background_ = GetSysColorBrush(Form.Color() & 0xFF);
@@ -264,7 +263,7 @@ LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
 // Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which
 // come with no control, press nothing.
 LRESULT TFormWindow::OnCommand(WPARAM WParam, LPARAM LParam) {
-  const auto control = reinterpret_cast<HWND>(LParam);
+  auto* const control = reinterpret_cast<HWND>(LParam);
   if (!control || GetParent(control) != handle_) return 0;
   if (TChildWindow* child = TChildWindow::Of(control)) child->Command(HIWORD(WParam));
   return 0;

@@ -12,6 +12,7 @@ class TForm;
 
 namespace Win32 {
 
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TControlPeer forbids copies
 class TFormWindow final : public TFormPeer {
 public:
   explicit TFormWindow(TForm& Form);
@@ -48,7 +49,7 @@ private:
   DWORD style_;
   DWORD exStyle_;
   TUniqueFont font_;
-  HBRUSH background_; // the form's colour; owned by backgroundOwned_ unless a system one
+  HBRUSH background_ = nullptr; // the form's colour; owned by backgroundOwned_ unless a system one
   TUniqueBrush backgroundOwned_;
   HWND handle_ = nullptr; // known from WM_NCCREATE on, before window_ takes it over
   TUniqueWindow window_;
