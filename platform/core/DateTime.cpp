@@ -108,13 +108,12 @@ std::int32_t MillisecondOfTheDay(TDateTime Value) noexcept {
   // least 15 binary places; from about 2^37 days on it has none, and from about 2^-27 days
   // (0.6 ms) down 64 or more, where the total is 0 or, above one half, 1.
   const int places = 1'065 - biasedExponent - dropped;
-  std::uint64_t total;
   if (places <= 0) [[unlikely]]
     return HugeTotalModuloADay(significand64, -places);
-  else if (places < 64)
-    total = ShiftedRoundingHalfEven(significand64, places);
-  else
-    total = places == 64 && significand64 > Bit(63) ? 1 : 0; // one half rounds to even 0
+  const std::uint64_t total =
+      places < 64    ? ShiftedRoundingHalfEven(significand64, places)
+      : places == 64 ? (significand64 > Bit(63) ? 1 : 0) // one half rounds to the even 0
+                     : 0;
 
   // Steps 3 and 4: the magnitude was taken above; the whole days go.
   return static_cast<std::int32_t>(total % MillisecondsPerDay);
