@@ -1,22 +1,25 @@
 # Sourced by the scripts: starts a private Xvfb for tests and stops it on exit.
 # Tests always get their own screen, so Wine's windows and synthetic input never reach a
-# desktop the developer is using.
+# desktop the developer is using. Xvfb picks the display number itself (-displayfd): two
+# runs that start at the same moment can never be handed the same screen.
 spanulo_start_xvfb() {
-  local display
-  for display in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    SPANULO_XVFB_PID=$!
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$display" ] && break
-      sleep 0.1
-    done
-    if kill -0 "$SPANULO_XVFB_PID" 2>/dev/null; then
-      export DISPLAY=":$display"
-      trap 'kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
-      return 0
-    fi
+  local number_file display=""
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  SPANULO_XVFB_PID=$!
+  # The number is written once the server takes connections.
+  for _ in $(seq 100); do
+    display=$(tr -d '\n' <"$number_file")
+    [ -n "$display" ] && break
+    kill -0 "$SPANULO_XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "could not start Xvfb on any display from :90 to :140" >&2
-  return 1
+  rm -f "$number_file"
+  if [ -z "$display" ]; then
+    kill "$SPANULO_XVFB_PID" 2>/dev/null || true
+    echo "could not start Xvfb" >&2
+    return 1
+  fi
+  export DISPLAY=":$display"
+  trap 'kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
 }

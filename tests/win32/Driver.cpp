@@ -120,6 +120,11 @@ HWND TProgram::Window() {
   return window_;
 }
 
+bool TProgram::CameToFront() {
+  const HWND window = Window();
+  return window && WaitUntil([&] { return GetForegroundWindow() == window; });
+}
+
 HWND TProgram::WaitForWindowOfClass(const std::wstring& ClassName,
                                     std::chrono::milliseconds Timeout) {
   TFind find{process_.dwProcessId, ClassName.c_str(), nullptr};

@@ -60,6 +60,8 @@ public:
 
   // The main form's window, once it is shown; null when none came.
   HWND Window();
+  // Whether the main window is, or within a few seconds becomes, the foreground window.
+  bool CameToFront();
   HWND Control(TControlName Name);
   std::string Text(TControlName Name) { return WindowText(Control(Name)); }
   // A shown top-level window of the process with the given class; null when none came

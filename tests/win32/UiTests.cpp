@@ -26,7 +26,12 @@ constexpr auto QuietSpell = 400ms;
 
 class SpanuloTest : public testing::Test {
 protected:
-  void SetUp() override { ASSERT_TRUE(program.Window()) << "the main window did not appear"; }
+  // A user starts working once the window is up and in front; input sent before that
+  // would go to whichever window had the keyboard then.
+  void SetUp() override {
+    ASSERT_TRUE(program.Window()) << "the main window did not appear";
+    ASSERT_TRUE(program.CameToFront()) << "the main window did not come to the front";
+  }
 
   HWND Control(TControlName Name) { return program.Control(Name); }
 
@@ -82,6 +87,18 @@ LONG Style(HWND Window) {
 
 std::string DialogText(HWND Box) {
   return WindowText(GetDlgItem(Box, 0xFFFF)); // a message box's text control
+}
+
+// Clicks the box's OK once it is up and in front; true when the box then went. Under a
+// heavy load Wine now and then loses a click that comes the moment a box appears, so a
+// click that changed nothing is given again, as a user would.
+bool DismissWithOk(HWND Box) {
+  WaitUntil([&] { return GetForegroundWindow() == Box; });
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Click(GetDlgItem(Box, IDOK));
+    if (WaitUntil([&] { return !IsWindow(Box); }, 1500ms)) return true;
+  }
+  return false;
 }
 
 } // namespace
@@ -315,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, CloseTest, testing::Bool(), [](const auto& Info) 
 TEST(ErrorTest, AFailingHandlerIsShownAndTheProgramCarriesOn) {
   TProgram program("label-text");
   ASSERT_TRUE(program.Window());
+  ASSERT_TRUE(program.CameToFront());
   for (TControlName button : {Button1, Button2}) {
     Click(program.Control(button));
     const HWND box = program.WaitForWindowOfClass(L"#32770");
@@ -323,8 +341,7 @@ TEST(ErrorTest, AFailingHandlerIsShownAndTheProgramCarriesOn) {
     const std::string text = DialogText(box);
     EXPECT_EQ(text.rfind("SetWindowTextW failed for lbl", 0), 0u) << text;
     EXPECT_EQ(text.back(), '.') << text;
-    Click(GetDlgItem(box, IDOK));
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "OK left the box open";
+    EXPECT_TRUE(DismissWithOk(box)) << "OK left the box open";
     EXPECT_TRUE(program.Running());
   }
 }
@@ -350,7 +367,7 @@ TEST_P(StartupFaultTest, ShowsTheLastResortBoxAndExitsWithOne) {
   EXPECT_EQ(text.back(), '.') << text;
   // The form failed while it was made: its window never came to be shown.
   EXPECT_FALSE(program.WaitForWindowOfClass(L"SpanuloForm", 0ms)) << "the main window was shown";
-  Click(GetDlgItem(box, IDOK));
+  EXPECT_TRUE(DismissWithOk(box)) << "OK left the box open";
   EXPECT_EQ(program.ExitCode(), 1u);
 }
 
