@@ -30,9 +30,10 @@ const wchar_t* PickerClass() {
 
 std::string Describe(const TCalendarTime& Moment) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u.%03u", Moment.Date.Year,
-                Moment.Date.Month, Moment.Date.Day, Moment.Time.Hour, Moment.Time.Minute,
-                Moment.Time.Second, Moment.Time.Millisecond);
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u.%03u",
+                static_cast<int>(Moment.Date.Year), unsigned{Moment.Date.Month},
+                unsigned{Moment.Date.Day}, unsigned{Moment.Time.Hour}, unsigned{Moment.Time.Minute},
+                unsigned{Moment.Time.Second}, unsigned{Moment.Time.Millisecond});
   return text;
 }
 

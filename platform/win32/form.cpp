@@ -230,8 +230,10 @@ LRESULT CALLBACK TFormWindow::WindowProc(HWND Window, UINT Message, WPARAM WPara
   } catch (const std::exception& error) {
     // Nothing may unwind through the system's code; the application shows what went wrong.
     Application->ShowException(error);
-    return 0;
+  } catch (...) {
+    Application->ShowException(Exception("an unknown error occurred"));
   }
+  return 0;
 }
 
 LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
