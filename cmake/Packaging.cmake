@@ -24,9 +24,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Spanulo developers <developers@spanulo.invalid>")
-  set(CPACK_STRIP_FILES ON)
 endif()
 
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME spanulo)
 set(CPACK_PACKAGE_VENDOR "The Spanulo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY

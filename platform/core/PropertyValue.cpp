@@ -3,7 +3,8 @@
 #include "SysUtils.h"
 
 #include <limits>
-#include <sstream>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 template <class T>
@@ -59,10 +60,15 @@ std::string TPropertyValue::Describe() const {
   struct TDescriber {
     std::string operator()(std::int64_t v) const { return std::to_string(v); }
     std::string operator()(double v) const {
-      std::ostringstream out;
-      out.precision(17);
-      out << v;
-      return out.str();
+      // The fewest digits that read back as the same number, as it was most likely written.
+      // (printf rather than to_chars: the C run-time has it already, to_chars's tables would
+      // add a fifth to the executable.)
+      char text[32];
+      for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+      }
+      return text;
     }
     std::string operator()(const std::string& v) const { return "'" + v + "'"; }
     std::string operator()(const TIdentifier& v) const { return v.Name; }

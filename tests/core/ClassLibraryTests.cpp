@@ -176,10 +176,17 @@ TEST_F(ClassLibraryTest, FailedStartUpShowsTheLastResortBoxAndEndsWithOne) {
   ASSERT_EQ(State().Boxes.size(), 1u);
   EXPECT_TRUE(State().Boxes[0].LastResort);
   EXPECT_EQ(State().Boxes[0].Caption, "Application Error");
-  EXPECT_THAT(State().Boxes[0].Text,
-              ::testing::MatchesRegex("Exception EOSError in module Spanulo\\.exe at "
-                                      "[0-9A-F]+\\.\ncannot create the window of class "
-                                      "SysDateTimePick32: class not found\\."));
+  // The error's class, the module and the code address, then the message.
+  const std::string& text = State().Boxes[0].Text;
+  const std::string head = "Exception EOSError in module Spanulo.exe at ";
+  const std::string tail =
+      ".\ncannot create the window of class SysDateTimePick32: class not found.";
+  ASSERT_GT(text.size(), head.size() + tail.size());
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  const std::string address = text.substr(head.size(), text.size() - head.size() - tail.size());
+  EXPECT_EQ(address.size(), 2 * sizeof(void*));
+  EXPECT_EQ(address.find_first_not_of("0123456789ABCDEF"), std::string::npos) << address;
   EXPECT_EQ(State().Created.size(), State().Destroyed.size());
 }
 

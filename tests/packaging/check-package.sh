@@ -31,10 +31,13 @@ if [ "$kind" = deb ]; then
     [[ $library =~ $allowed ]] || fail "the program links $library"
   done <<<"$needed"
 else
-  unzip -l "$package" | grep -q ' Spanulo.exe$' || fail "Spanulo.exe is not in the package"
+  shipped=$(unzip -l "$package" | awk '$4 == "Spanulo.exe" { print $1 }')
+  [ -n "$shipped" ] || fail "Spanulo.exe is not in the package"
+  echo "Spanulo.exe as shipped (stripped): $shipped bytes"
   imports=$("$objdump" -p "$program" | awk '/DLL Name:/ { print $3 }')
   echo "imports: $(tr '\n' ' ' <<<"$imports")"
   allowed='^(KERNEL32|USER32|GDI32|COMCTL32|msvcrt|ADVAPI32|SHELL32|UxTheme|api-ms-win-[a-z0-9-]+)\.dll$'
+  shopt -s nocasematch # the import table spells names as the linker found them
   while read -r dll; do
     [[ $dll =~ $allowed ]] || fail "Spanulo.exe imports $dll, which is not a Windows system DLL"
   done <<<"$imports"
