@@ -48,6 +48,10 @@ bool TFont::SetProperty(std::string_view Property, const TPropertyValue& Value) 
     Name = Value.AsString();
   } else if (Property == "Height") {
     Height = Value.AsInteger();
+    // Zero would ask for no size at all, and a thousand pixels is no dialog's text.
+    if (Height == 0 || Height < -1000 || Height > 1000)
+      throw EReadError("a font height must lie between -1000 and 1000 and not be 0, not " +
+                       Value.Describe());
   } else if (Property == "Charset") {
     Charset = Value.AsEnum({"ANSI_CHARSET", "DEFAULT_CHARSET"}) == 1 ? DEFAULT_CHARSET : 0;
   } else if (Property == "Color") {

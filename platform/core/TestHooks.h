@@ -11,5 +11,7 @@ namespace TestHooks {
 // "label-text": setting a label's text fails.
 // "auto-dismiss": no fault, but a help for tests that run the program as a child process:
 // an error box writes what it shows to the standard error stream and presses its own OK.
+// "quit-after-paint": no fault either, the start-up benchmark's end point: the program
+// ends once its main window has painted for the first time.
 bool Active(std::string_view Fault) noexcept;
 } // namespace TestHooks

@@ -2,6 +2,7 @@
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
+#include "TestHooks.h"
 #include "qtbackend.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,7 +61,8 @@ Qt::WindowFlags WindowFlagsFor(TFormBorderStyle Style) {
 class TFormWindow : public QWidget {
 public:
   explicit TFormWindow(TForm& Form)
-      : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form) {}
+      : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
+        quitAfterPaint_(TestHooks::Active("quit-after-paint")) {}
 
 protected:
   void closeEvent(QCloseEvent* Event) override {
@@ -67,8 +70,15 @@ protected:
     form_.Closed();
   }
 
+  // The start-up benchmark's end point: the window has painted once.
+  void paintEvent(QPaintEvent* Event) override {
+    QWidget::paintEvent(Event);
+    if (quitAfterPaint_) QTimer::singleShot(0, qApp, [] { Backend::QuitMessageLoop(); });
+  }
+
 private:
   TForm& form_;
+  bool quitAfterPaint_;
 };
 
 QPointer<QWidget>& MainWindowPointer() {

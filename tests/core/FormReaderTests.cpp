@@ -135,6 +135,7 @@ const TBadDescription BadDescriptions[] = {
      "line 4: a second component named lblResult"},
     {"FieldLeftEmpty", Probe("  object lblResult: TLabel\n  end\n"),
      "no component for the field(s) Button1, Picker1"},
+    {"FontWithoutSize", Probe("  Font.Height = 0\n"), "line 2: a font height must lie between"},
     {"DefaultButton", Probe("  object Button1: TButton\n    Default = True\n  end\n"),
      "line 3: Default = True is not supported"},
 };
