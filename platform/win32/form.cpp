@@ -1,5 +1,7 @@
 #include "form.h"
 
+#include "TestHooks.h"
+
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -129,7 +131,8 @@ ATOM TFormWindow::WindowClass() {
 
 TFormWindow::TFormWindow(TForm& Form)
     : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
-      exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())) {
+      exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
+      quitAfterPaint_(TestHooks::Active("quit-after-paint")) {
   if (IsSystemColor(Form.Color())) {
     SetLastError(ERROR_SUCCESS);
     background_ = GetSysColorBrush(Form.Color() & 0xFF);
@@ -258,8 +261,18 @@ LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     return 0;
   case DM_GETDEFID:
     return OnGetDefaultId();
+  case WM_PAINT:
+    return OnPaint();
   }
   return DefWindowProcW(handle_, Message, WParam, LParam);
+}
+
+// The form paints nothing of its own beyond its background; in the benchmark build its first
+// paint ends the run.
+LRESULT TFormWindow::OnPaint() {
+  const LRESULT result = DefWindowProcW(handle_, WM_PAINT, 0, 0);
+  if (quitAfterPaint_) Backend::QuitMessageLoop();
+  return result;
 }
 
 // Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which

@@ -42,6 +42,7 @@ private:
   LRESULT OnEraseBackground(HDC DC);
   LRESULT OnActivate(WPARAM WParam, LPARAM LParam);
   LRESULT OnGetDefaultId();
+  LRESULT OnPaint();
   void FocusControl();
   SIZE OuterSize(const TSize& Client) const;
 
@@ -55,6 +56,7 @@ private:
   TUniqueWindow window_;
   HWND focused_ = nullptr;  // the control that had the focus when the window was deactivated
   int nextControlId_ = 100; // clear of IDOK, IDCANCEL and the other dialog command ids
+  bool quitAfterPaint_;     // the start-up benchmark's end point, in the test build only
 };
 
 // The first form's window while it exists: the owner of the error boxes.
