@@ -9,7 +9,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
     EndPaint(window, &paint);
-    PostQuitMessage(0);
+    // Ends as a well-behaved program does, by destroying its window, as Spanulo does too.
+    DestroyWindow(window);
     return 0;
   }
   case WM_DESTROY:

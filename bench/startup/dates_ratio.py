@@ -11,8 +11,10 @@ for name, exact in results.items():
     naive = results.get(name + " (naive)")
     if naive is None:
         continue
-    ratio = exact["ns/call"] / naive["ns/call"]
+    # The counter is an inverted rate: seconds per call.
+    exact_ns, naive_ns = exact["ns/call"] * 1e9, naive["ns/call"] * 1e9
+    ratio = exact_ns / naive_ns
     ratios.append(ratio)
-    print(f"  {name:<28} {exact['ns/call']:6.2f} vs {naive['ns/call']:6.2f}  ratio {ratio:.2f}")
+    print(f"  {name:<28} {exact_ns:6.2f} vs {naive_ns:6.2f}  ratio {ratio:.2f}")
 if ratios:
     print(f"  geometric mean ratio {math.exp(sum(map(math.log, ratios)) / len(ratios)):.2f}")

@@ -14,7 +14,11 @@ runs=${SPANULO_BENCH_RUNS:-20}
 . scripts/display.sh
 . scripts/wine-prefix.sh
 [ -n "${DISPLAY:-}" ] || spanulo_start_xvfb
-spanulo_prepare_wine "$root/build/wineprefix"
+# A prefix of its own whose windows are unmanaged: on bare Xvfb a managed window that goes
+# away makes Wine wait two seconds for a window manager that never answers, which no
+# desktop user sees and which would swamp both figures.
+spanulo_prepare_wine "$root/build/wineprefix-bench"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
 for preset in linux win32; do
   cmake --preset "$preset" >/dev/null
