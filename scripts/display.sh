@@ -23,3 +23,23 @@ spanulo_start_xvfb() {
   export DISPLAY=":$display"
   trap 'kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
 }
+
+# Waits for the program's window, titled "Spanulo", and saves its picture to OUTPUT; fails
+# unless the picture is the layout's 330 x 279 pixels (on bare Xvfb it is the client area).
+# usage: spanulo_capture_window <name for messages> <output.png> <seconds to wait> <settle>
+spanulo_capture_window() {
+  local name=$1 output=$2 wait=$3 settle=$4 window size
+  window=$(timeout "$wait" xdotool search --sync --onlyvisible --name '^Spanulo$' | head -n 1) || {
+    echo "$name: the window never showed" >&2
+    return 1
+  }
+  mkdir -p "$(dirname "$output")"
+  sleep "$settle" # the first paint follows the mapping
+  import -window "$window" "$output"
+  size=$(identify -format '%wx%h' "$output")
+  if [ "$size" != 330x279 ]; then
+    echo "$name: the window is $size, not 330x279" >&2
+    return 1
+  fi
+  echo "$name: $output ($size)"
+}

@@ -17,16 +17,4 @@ LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!
 trap 'kill "$program_pid" 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Spanulo$' | head -n 1) || {
-  echo "screenshot-qt: the window never showed" >&2
-  exit 1
-}
-mkdir -p docs
-sleep 0.3 # the first paint follows the mapping
-import -window "$window" "$output"
-size=$(identify -format '%wx%h' "$output")
-if [ "$size" != 330x279 ]; then
-  echo "screenshot-qt: the window is $size, not 330x279" >&2
-  exit 1
-fi
-echo "screenshot-qt: $output ($size)"
+spanulo_capture_window screenshot-qt "$output" 20 0.3

@@ -21,16 +21,4 @@ program_pid=$!
 trap 'kill "$program_pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true
       kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
 
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Spanulo$' | head -n 1) || {
-  echo "screenshot-win32: the window never showed" >&2
-  exit 1
-}
-mkdir -p docs
-sleep 0.5 # the first paint follows the mapping
-import -window "$window" "$output"
-size=$(identify -format '%wx%h' "$output")
-if [ "$size" != 330x279 ]; then
-  echo "screenshot-win32: the window is $size, not 330x279" >&2
-  exit 1
-fi
-echo "screenshot-win32: $output ($size)"
+spanulo_capture_window screenshot-win32 "$output" 30 0.5

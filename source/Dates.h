@@ -1,5 +1,5 @@
-// The date and time difference routines: whole days between two dates, and the time-of-day
-// part of the difference of two TDateTime values as hours, minutes, seconds, milliseconds.
+// The date and time difference routines: whole days between two dates, and what lies below
+// a whole day in the difference of two TDateTime values, as hours, minutes, seconds, milliseconds.
 #pragma once
 
 #include "DateTime.h"

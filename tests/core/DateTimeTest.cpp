@@ -177,7 +177,7 @@ TEST(ComposeDateTime, AddsTheFractionAndSubtractsItBeforeDayZero) {
   EXPECT_EQ(ComposeDateTime(-1, 0.25), -1.25); // 1899-12-29 06:00
   EXPECT_EQ(ComposeDateTime(-2, 0.75), -2.75);
   EXPECT_EQ(ComposeDateTime(36'693, 0.5), 36'693.5);
-  // Sums that the x87 would round twice, to an ulp beside these (Part 2.1's picker values
+  // Sums that the x87 would round twice, to an ulp beside these (the pickers' values
   // are such sums).
   EXPECT_EQ(ComposeDateTime(36'693, 1'509.0 / 86'400'000.0), 36'693.000017465274);
   EXPECT_EQ(ComposeDateTime(-693'593, 1'076.0 / 86'400'000.0), -693'593.00001245376);

@@ -63,7 +63,7 @@ TEST_F(FormReaderTest, WindowsAreCreatedInTabOrderThenLabels) {
 struct TBadDescription {
   const char* Name;
   std::string Text;
-  const char* Expected; // part of the message, after the line number
+  const char* Expected; // found in the message, after the line number
 };
 
 std::string Probe(const std::string& Inner) {
