@@ -1,8 +1,5 @@
 // The main window on the real Qt widgets, driven with keys and clicks as a user drives it.
-#include "Backend.h"
-#include "Forms.h"
-#include "Main.h"
-#include "Scenarios.h"
+#include "MainWindowFixture.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +43,6 @@ QDate ToQDate(const TDateParts& Date) {
 QTime ToQTime(const TTimeParts& Time) {
   return QTime(Time.Hour, Time.Minute, Time.Second, Time.Millisecond);
 }
-QString Text(std::string_view Text) {
-  return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
 // "six days on" names its test SixDaysOn.
 template <class TCase> std::string CaseName(const ::testing::TestParamInfo<TCase>& Info) {
   std::string name;
@@ -60,57 +54,6 @@ template <class TCase> std::string CaseName(const ::testing::TestParamInfo<TCase
   }
   return name;
 }
-
-// A fresh main window for every test, made by the program's own start-up steps, in one
-// locale so that the keys typed into the pickers' fields are known: English (United
-// States), whose dates show as 6/16/2000 and times as 12:00:00 PM.
-class MainWindow : public ::testing::Test {
-protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    unsetenv("SPANULO_TEST_FAULTS");
-    Application->Initialize();
-    // A test before this one in the same process took the toolkit down with the
-    // application's components; it comes back for this one.
-    Backend::Initialize();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    Application->CreateForm(Form1);
-    Application->MainForm()->Show();
-    for (QWidget* topLevel : QApplication::topLevelWidgets())
-      if (topLevel->objectName() == "Form1") window_ = topLevel;
-    ASSERT_NE(window_, nullptr) << "no window named Form1";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-  }
-
-  void TearDown() override {
-    unsetenv("SPANULO_TEST_FAULTS");
-    Application->DestroyComponents();
-  }
-
-  template <class TWidget> TWidget& Find(std::string_view Name) const {
-    auto* widget = window_->findChild<TWidget*>(Text(Name));
-    if (!widget) throw std::runtime_error("no widget named " + std::string(Name));
-    return *widget;
-  }
-  QDateTimeEdit& Picker(int Number) const {
-    return Find<QDateTimeEdit>("DateTimePicker" + std::to_string(Number));
-  }
-  QPushButton& Button(int Number) const {
-    return Find<QPushButton>("Button" + std::to_string(Number));
-  }
-  QString Shown(std::string_view Label) const { return Find<QLabel>(Label).text(); }
-  std::vector<QString> Results() const {
-    std::vector<QString> results;
-    for (std::string_view label : Scenarios::ResultLabels)
-      results.push_back(Shown(label));
-    return results;
-  }
-
-  QWidget& Window() const { return *window_; }
-
-private:
-  QWidget* window_ = nullptr;
-};
 
 const std::vector<QString> AllZero{"0", "0", "0", "0", "0"};
 
@@ -340,6 +283,18 @@ TEST_F(MainWindow, EnterAndSpacePressOnlyTheFocusedButton) {
     Click(Button(1));
     ASSERT_EQ(Shown("lblDays"), "0");
   }
+}
+
+// The separator key skips the field a user keeps; the typing goes on in the same picker
+// and never spills over into the next control.
+TEST_F(MainWindow, TheSeparatorKeySkipsToTheNextFieldOfTheSamePicker) {
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(1)));
+  Type(Window(), "/10");
+  EXPECT_TRUE(Picker(1).hasFocus());
+  EXPECT_EQ(Picker(1).text(), "6/10/2000");
+  EXPECT_EQ(Picker(2).text(), "6/16/2000");
+  Click(Button(1));
+  EXPECT_EQ(Shown("lblDays"), "6");
 }
 
 TEST_F(MainWindow, EscapeNeitherPressesAButtonNorClosesTheWindow) {

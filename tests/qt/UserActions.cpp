@@ -16,11 +16,6 @@ QWindow& NativeWindow(QWidget& Widget) {
   return *window;
 }
 
-void TypeText(QWidget& Window, const QString& Text) {
-  for (const QChar c : Text)
-    QTest::keyClick(&NativeWindow(Window), c.toLatin1());
-}
-
 // What a user types into a field to give it its part of Value.
 QString KeysForField(QDateTimeEdit::Section Field, const QDateTime& Value, bool TwelveHours) {
   const auto digits = [](int Number, int Width) {
@@ -49,15 +44,23 @@ QString KeysForField(QDateTimeEdit::Section Field, const QDateTime& Value, bool 
 }
 
 void TypeFields(QWidget& Window, QDateTimeEdit& Picker, const QDateTime& Value) {
+  // Typing begins at the first field, which Tab selects; in a picker that has the focus
+  // already another field may be selected, so the focus leaves it and comes back.
+  if (Picker.hasFocus()) UserActions::Press(Window, Qt::Key_Tab, Qt::ShiftModifier);
   UserActions::TabTo(Window, Picker);
   bool twelveHours = false;
   for (int i = 0; i < Picker.sectionCount(); ++i)
     twelveHours = twelveHours || Picker.sectionAt(i) == QDateTimeEdit::AmPmSection;
   for (int i = 0; i < Picker.sectionCount(); ++i)
-    TypeText(Window, KeysForField(Picker.sectionAt(i), Value, twelveHours));
+    UserActions::Type(Window, KeysForField(Picker.sectionAt(i), Value, twelveHours));
 }
 
 } // namespace
+
+void UserActions::Type(QWidget& Window, const QString& Text) {
+  for (const QChar c : Text)
+    QTest::keyClick(&NativeWindow(Window), c.toLatin1());
+}
 
 void UserActions::Press(QWidget& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
   QTest::keyClick(&NativeWindow(Window), Key, Modifiers);

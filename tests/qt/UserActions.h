@@ -15,6 +15,9 @@ namespace UserActions {
 // A key pressed and released while Window is active; it goes to the focused widget.
 void Press(QWidget& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 
+// Characters typed one key at a time while Window is active.
+void Type(QWidget& Window, const QString& Text);
+
 // A left click on Target at At (its centre by default), wherever its window is.
 void Click(QWidget& Target, QPoint At = QPoint(-1, -1));
 
