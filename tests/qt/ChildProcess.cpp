@@ -16,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -72,13 +73,16 @@ void Kill(pid_t Pid) {
 
 namespace ChildProcess {
 
-TChild::TChild(const std::string& Path, const TEnvironment& Changes) {
+TChild::TChild(const std::string& Path, const TEnvironment& Changes)
+    : TChild(std::vector<std::string>{Path}, Changes) {}
+
+TChild::TChild(std::vector<std::string> Command, const TEnvironment& Changes) {
   char pattern[] = "/tmp/spanulo-child-XXXXXX";
   const int file = mkstemp(pattern);
   if (file < 0) throw SystemError("mkstemp");
   close(file);
   errorsPath_ = pattern;
-  pid_ = Spawn({Path}, ChangedEnvironment(Changes), errorsPath_);
+  pid_ = Spawn(std::move(Command), ChangedEnvironment(Changes), errorsPath_);
 }
 
 TChild::~TChild() {

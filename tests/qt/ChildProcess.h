@@ -6,6 +6,7 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ChildProcess {
 
@@ -16,6 +17,8 @@ using TEnvironment = std::map<std::string, std::string>;
 class TChild {
 public:
   TChild(const std::string& Path, const TEnvironment& Changes);
+  // Command[0] (looked up on PATH) with the arguments that follow it.
+  TChild(std::vector<std::string> Command, const TEnvironment& Changes);
   TChild(const TChild&) = delete;
   TChild& operator=(const TChild&) = delete;
   ~TChild();

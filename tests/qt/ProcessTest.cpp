@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using ChildProcess::TChild;
 
@@ -54,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------
 // On a real X server, closed the way a window manager closes a window.
+
+struct TArea {
+  int X, Y;
+  unsigned Width, Height;
+};
 
 struct TDisplayCloser {
   void operator()(Display* D) const { XCloseDisplay(D); }
@@ -99,16 +105,28 @@ void AskToClose(Display* D, Window W) {
   XFlush(D);
 }
 
-TEST(RunningProgram, OpensCentredOnTheScreenAndClosingItEndsTheProgramWithZero) {
+// The program on its own X server, in the locale whose formats the keys typed are made for,
+// its window shown.
+class RunningProgram : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_NE(display, nullptr) << "cannot open " << server.Display();
+    window = WaitForShownWindow(display.get(), "Spanulo");
+    ASSERT_TRUE(window) << "the window never showed\n" << program.Errors();
+  }
+
   const ChildProcess::TXServer server;
-  TChild program(SPANULO_TEST_PROGRAM, {{"QT_QPA_PLATFORM", "xcb"},
-                                        {"DISPLAY", server.Display()},
-                                        {"WAYLAND_DISPLAY", ""},
-                                        {"SPANULO_TEST_FAULTS", ""}});
-  const TDisplay display(XOpenDisplay(server.Display().c_str()));
-  ASSERT_NE(display, nullptr) << "cannot open " << server.Display();
-  const std::optional<Window> window = WaitForShownWindow(display.get(), "Spanulo");
-  ASSERT_TRUE(window) << "the window never showed\n" << program.Errors();
+  TChild program{SPANULO_TEST_PROGRAM,
+                 {{"QT_QPA_PLATFORM", "xcb"},
+                  {"DISPLAY", server.Display()},
+                  {"WAYLAND_DISPLAY", ""},
+                  {"LC_ALL", "en_US.UTF-8"},
+                  {"SPANULO_TEST_FAULTS", ""}}};
+  const TDisplay display{XOpenDisplay(server.Display().c_str())};
+  std::optional<Window> window;
+};
+
+TEST_F(RunningProgram, OpensCentredOnTheScreenAndClosingItEndsTheProgramWithZero) {
 
   // No window manager runs here, so the window is exactly where the program put it.
   XWindowAttributes attributes;
@@ -120,6 +138,69 @@ TEST(RunningProgram, OpensCentredOnTheScreenAndClosingItEndsTheProgramWithZero) 
 
   AskToClose(display.get(), *window);
   EXPECT_EQ(program.Wait(), 0) << program.Errors();
+}
+
+// What the window shows in a rectangle of its client area, pixel by pixel.
+std::vector<unsigned long> Pixels(Display* D, Window W, TArea Area) {
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(D, W, Area.X, Area.Y, Area.Width, Area.Height, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  for (unsigned y = 0; y < Area.Height; ++y)
+    for (unsigned x = 0; x < Area.Width; ++x)
+      pixels.push_back(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
+  XDestroyImage(image);
+  return pixels;
+}
+
+// Waits until the area shows something other than Before; false if it never does.
+bool WaitForChange(Display* D, Window W, TArea Area, const std::vector<unsigned long>& Before) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Pixels(D, W, Area) != Before) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// Real input through the X server's test extension, as xdotool gives it to the focused
+// window; it fails the test when xdotool does.
+void UserInput(const std::string& Display, std::vector<std::string> Arguments) {
+  Arguments.insert(Arguments.begin(), "xdotool");
+  TChild xdotool(Arguments, {{"DISPLAY", Display}});
+  EXPECT_EQ(xdotool.Wait(), 0) << "xdotool failed\n" << xdotool.Errors();
+}
+
+// A whole run as a user makes it: start, the dates typed and the upper button pressed, the
+// times typed and the lower one pressed, then closed. In the sanitizer build LeakSanitizer
+// looks at the program's memory as it exits and fails it with a report of what was left.
+TEST_F(RunningProgram, AWholeRunWithBothCalculationsEndsWithZeroAndLeavesNothingBehind) {
+
+  // The "0" that lblDays and lblMilliseconds show at first, once it has been drawn.
+  const TArea days{112, 88, 60, 13}, milliseconds{100, 248, 60, 13};
+  const std::vector<unsigned long> blank(60 * 13, Pixels(display.get(), *window, {0, 0, 1, 1})[0]);
+  ASSERT_TRUE(WaitForChange(display.get(), *window, days, blank)) << "lblDays was never drawn";
+  const std::vector<unsigned long> daysAtStart = Pixels(display.get(), *window, days);
+  const std::vector<unsigned long> millisecondsAtStart =
+      Pixels(display.get(), *window, milliseconds);
+
+  const std::string id = std::to_string(*window);
+  UserInput(server.Display(), {"windowfocus", "--sync", id});
+  // DateTimePicker1 has the focus: 6/10/2000. Then DateTimePicker3: 1:00:00 PM, an hour
+  // after DateTimePicker4. The buttons are pressed with Space.
+  UserInput(server.Display(), {"type", "--delay", "20", "06102000"});
+  UserInput(server.Display(), {"key", "--delay", "20", "Tab", "Tab"});
+  UserInput(server.Display(), {"type", "--delay", "20", "010000"});
+  UserInput(server.Display(), {"key", "--delay", "20", "Tab", "Tab", "space", "Tab", "space"});
+  EXPECT_TRUE(WaitForChange(display.get(), *window, days, daysAtStart))
+      << "the days between never changed\n"
+      << program.Errors();
+  EXPECT_TRUE(WaitForChange(display.get(), *window, milliseconds, millisecondsAtStart))
+      << "the milliseconds never changed\n"
+      << program.Errors();
+
+  AskToClose(display.get(), *window);
+  EXPECT_EQ(program.Wait(), 0) << program.Errors();
+  EXPECT_EQ(program.Errors().find("LeakSanitizer"), std::string::npos) << program.Errors();
 }
 
 } // namespace
