@@ -167,11 +167,16 @@ DWORD TProgram::ExitCode(std::chrono::milliseconds Timeout) {
 }
 
 namespace {
+std::chrono::milliseconds& InputPause() {
+  static std::chrono::milliseconds pause = 30ms;
+  return pause;
+}
+
 void Send(std::vector<INPUT> Inputs) {
   if (SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT)) != Inputs.size())
     throw std::runtime_error("SendInput failed: error " + std::to_string(GetLastError()));
   // The program reads its input queue at its own pace; give it the time a user would.
-  std::this_thread::sleep_for(30ms);
+  std::this_thread::sleep_for(InputPause());
 }
 
 INPUT KeyInput(WORD Key, bool Up) {
@@ -182,6 +187,10 @@ INPUT KeyInput(WORD Key, bool Up) {
   return input;
 }
 } // namespace
+
+void SetInputPause(std::chrono::milliseconds Pause) {
+  InputPause() = Pause;
+}
 
 void ClickAt(HWND Window, POINT Client) {
   ClientToScreen(Window, &Client);
@@ -239,12 +248,19 @@ std::string TwoDigits(int Value) {
 }
 
 // Clicks the first field of the picker and types the fields in order, stepping right
-// between them, as a user does.
-void TypeFields(HWND Picker, const std::vector<std::string>& Fields) {
-  ClickAt(Picker, {6, 10});
-  for (std::size_t i = 0; i < Fields.size(); ++i) {
-    if (i > 0) PressKey(VK_RIGHT);
-    TypeText(Fields[i]);
+// between them, as a user does. The picker refuses a field that would make the date invalid
+// or take it out of its range for the moment (the 31st while it still holds a 30-day month,
+// January while the year is still 1752), so where the picker does not then show Shown, the
+// fields are typed again, as a user who sees the slip does; the earlier pass has by then
+// set the fields that had stood in the way.
+void TypeFields(HWND Picker, const std::vector<std::string>& Fields, const std::string& Shown) {
+  for (int pass = 0; pass < 3; ++pass) {
+    ClickAt(Picker, {6, 10});
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+      if (i > 0) PressKey(VK_RIGHT);
+      TypeText(Fields[i]);
+    }
+    if (WaitUntil([&] { return WindowText(Picker) == Shown; }, 1s)) return;
   }
 }
 } // namespace
@@ -256,8 +272,9 @@ std::string SetPickerDate(HWND Picker, const TDateParts& Date) {
     if (field == L'M') fields.push_back(TwoDigits(Date.Month));
     if (field == L'y') fields.push_back(std::to_string(Date.Year + 10000).substr(1));
   }
-  TypeFields(Picker, fields);
-  return ShortDateText(Date);
+  const std::string shown = ShortDateText(Date);
+  TypeFields(Picker, fields, shown);
+  return shown;
 }
 
 std::string SetPickerTime(HWND Picker, const TTimeParts& Time) {
@@ -273,8 +290,9 @@ std::string SetPickerTime(HWND Picker, const TTimeParts& Time) {
       fields.push_back(
           Narrow(LocaleText(Time.Hour < 12 ? LOCALE_S1159 : LOCALE_S2359)).substr(0, 1));
   }
-  TypeFields(Picker, fields);
-  return TimeText(Time);
+  const std::string shown = TimeText(Time);
+  TypeFields(Picker, fields, shown);
+  return shown;
 }
 
 std::string ShortDateText(const TDateParts& Date) {

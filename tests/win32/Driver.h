@@ -72,6 +72,8 @@ public:
   // Waits for the process to end; its exit code, or STILL_ACTIVE after the timeout.
   DWORD ExitCode(std::chrono::milliseconds Timeout = 10s);
   DWORD ProcessId() const noexcept { return process_.dwProcessId; }
+  // For questions about the process's resources; the driver keeps ownership.
+  HANDLE ProcessHandle() const noexcept { return process_.hProcess; }
 
 private:
   PROCESS_INFORMATION process_{};
@@ -80,6 +82,8 @@ private:
 };
 
 // Input as a user gives it, to whatever window is under the cursor or has the focus.
+// After each input the driver pauses for the program to take it in, 30 ms unless set.
+void SetInputPause(std::chrono::milliseconds Pause);
 void ClickAt(HWND Window, POINT Client);
 void Click(HWND Window); // in the middle
 void PressKey(WORD Key, bool Shift = false);
@@ -90,8 +94,8 @@ std::string ShortDateText(const TDateParts& Date);
 std::string TimeText(const TTimeParts& Time);
 
 // Sets a picker of the program to a date or a time of day by clicking into its first field
-// and typing each field, in the order the user's formats put them. Returns the text the
-// picker must then show.
+// and typing each field, in the order the user's formats put them, again where the picker
+// refused a field on the way. Returns the text the picker must then show.
 std::string SetPickerDate(HWND Picker, const TDateParts& Date);
 std::string SetPickerTime(HWND Picker, const TTimeParts& Time);
 

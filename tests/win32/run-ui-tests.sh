@@ -2,8 +2,9 @@
 # Runs the Windows UI tests under Wine, each run on an X screen and in Wine prefixes of its
 # own, so that its clicks and key presses reach nothing else.
 #
-#   run-ui-tests.sh prepare <prefixes>          makes the prefixes (96 and 144 dpi) once
+#   run-ui-tests.sh prepare <prefixes>          makes the prefixes (96 and 144 dpi, soak) once
 #   run-ui-tests.sh run <prefixes> <dpi> <driver.exe> <Spanulo.test.exe> [gtest options]
+#   run-ui-tests.sh soak <prefixes> <soak.exe> <Spanulo.test.exe> [options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/display.sh"
@@ -24,7 +25,24 @@ prepare() {
       /t REG_DWORD /d 144 /f >/dev/null
     WINEPREFIX="$prefixes/144" wineserver -w
   fi
+  # The soak test runs beside the others, so it has a prefix, and so a Wine server, of its own.
+  if [ ! -f "$prefixes/soak/system.reg" ]; then
+    rm -rf "$prefixes/soak"
+    cp -a "$prefixes/96" "$prefixes/soak"
+  fi
   touch "$prefixes/ready"
+}
+
+# Starts the given Windows program in the given prefix, on a screen of its own.
+run_in() {
+  local prefix=$1
+  shift
+  spanulo_start_xvfb
+  spanulo_prepare_wine "$prefix"
+  # Wine's own processes in this prefix belong to this run and its screen alone.
+  wineserver -k 2>/dev/null || true
+  trap 'wineserver -k 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+  wine "$@"
 }
 
 run() {
@@ -32,16 +50,22 @@ run() {
   shift 4
   local suites='-HighDensity*'
   [ "$dpi" = 96 ] || suites='HighDensity*'
-  spanulo_start_xvfb
-  spanulo_prepare_wine "$prefixes/$dpi"
-  # Wine's own processes in this prefix belong to this run and its screen alone.
-  wineserver -k 2>/dev/null || true
-  trap 'wineserver -k 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
-  wine "$driver" "$program" --gtest_filter="$suites" "$@"
+  run_in "$prefixes/$dpi" "$driver" "$program" --gtest_filter="$suites" "$@"
+}
+
+soak() {
+  local prefixes=$1
+  shift
+  run_in "$prefixes/soak" "$@"
 }
 
 case "${1:-}" in
   prepare) prepare "$2" ;;
   run) shift; run "$@" ;;
-  *) echo "usage: $0 prepare <prefixes> | run <prefixes> <dpi> <driver> <program>" >&2; exit 2 ;;
+  soak) shift; soak "$@" ;;
+  *)
+    echo "usage: $0 prepare <prefixes> | run <prefixes> <dpi> <driver> <program>" \
+      "| soak <prefixes> <soak> <program> [options]" >&2
+    exit 2
+    ;;
 esac
