@@ -1,5 +1,6 @@
 #include "Backend.h"
 #include "ComCtrls.h"
+#include "Forms.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
 #include "childwindow.h"
@@ -52,17 +53,40 @@ public:
     if (!accepted)
       throw EOSError("DTM_SETSYSTEMTIME failed for " + Name() + ": the control does not take " +
                      Describe(Value));
+    reported_ = Shown();
   }
 
   LRESULT Notify(const NMHDR& Header) override {
-    if (Header.code != DTN_DATETIMECHANGE || settingValue_) return 0;
-    const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
-    if (change.dwFlags == GDT_VALID) picker_.UserChanged(CalendarTimeOf(change.st));
+    if (settingValue_) return 0;
+    if (Header.code == DTN_DATETIMECHANGE) {
+      const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
+      if (change.dwFlags == GDT_VALID) Report(CalendarTimeOf(change.st));
+    } else if (Header.code == NM_KILLFOCUS) {
+      // Wine's picker can finish a half-typed field as it loses the focus without telling
+      // its parent; the focus leaves before any button's click arrives, so catching up here
+      // keeps the value the program computes with the one the user sees.
+      Application->Dispatch([this] {
+        if (const TCalendarTime shown = Shown(); !(shown == reported_)) Report(shown);
+      });
+    }
     return 0;
   }
 
 private:
+  void Report(const TCalendarTime& Shown) {
+    reported_ = Shown;
+    picker_.UserChanged(Shown);
+  }
+
+  TCalendarTime Shown() const {
+    SYSTEMTIME shown{};
+    if (SendMessageW(Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) != GDT_VALID)
+      throw EOSError("DTM_GETSYSTEMTIME failed for " + Name() + ": the control holds no date");
+    return CalendarTimeOf(shown);
+  }
+
   TDateTimePicker& picker_;
+  TCalendarTime reported_{};  // what the control showed when the core last heard of it
   bool settingValue_ = false; // a value we set is no change of the user's
 };
 
