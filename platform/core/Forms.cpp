@@ -9,10 +9,19 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 namespace {
-std::unique_ptr<TApplication> applicationObject = std::make_unique<TApplication>(nullptr);
+// The application object lives as long as the process and is never destroyed by the exit
+// handlers: RunProgram destroys what it owns before the process ends, and a toolkit that
+// ends the process from another thread (Qt does when the X server goes away) must not find
+// the main thread's windows being torn down under it.
+TApplication& TheApplication() {
+  alignas(TApplication) static unsigned char storage[sizeof(TApplication)];
+  static auto* const application = new (storage) TApplication(nullptr);
+  return *application;
+}
 
 // What the "bad-form" test fault does to the description: a class name no reader knows.
 std::string CorruptedForTest(std::string Text) {
@@ -23,7 +32,7 @@ std::string CorruptedForTest(std::string Text) {
 }
 } // namespace
 
-TApplication* Application = applicationObject.get();
+TApplication* Application = &TheApplication();
 
 // ---------------------------------------------------------------------------------------
 // TFormClass
