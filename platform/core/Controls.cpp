@@ -5,14 +5,14 @@
 
 #include <cstdint>
 
+// Rounds halves away from zero, as the platform's layout scaling does.
 int MulDiv(int Number, int Numerator, int Denominator) noexcept {
   if (Denominator == 0) return -1;
   const std::int64_t product = static_cast<std::int64_t>(Number) * Numerator;
-  const std::int64_t half = (Denominator < 0 ? -Denominator : Denominator) / 2;
-  const std::int64_t rounded = (product >= 0) == (Denominator > 0)
-                                   ? product + (Denominator > 0 ? half : -half)
-                                   : product - (Denominator > 0 ? half : -half);
-  return static_cast<int>(rounded / Denominator);
+  const bool negative = (product < 0) != (Denominator < 0);
+  const std::int64_t divisor = Denominator < 0 ? -std::int64_t{Denominator} : Denominator;
+  const std::int64_t magnitude = ((product < 0 ? -product : product) + divisor / 2) / divisor;
+  return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
 namespace {

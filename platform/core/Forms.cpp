@@ -93,11 +93,7 @@ void TForm::CreateWindowAndControls() {
   if (!peer_) throw EOSError("the window of form '" + Name() + "' was not created");
   if (otherDensity) ApplyDensity(screenPixelsPerInch);
 
-  std::vector<TControl*> controls;
-  for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* control = dynamic_cast<TControl*>(Components(i));
-        control && control->Parent() == this)
-      controls.push_back(control);
+  std::vector<TControl*> controls = Controls();
   // Windows and widgets take their tab order from the order of creation.
   const auto place = [](const TControl* c) {
     return c->TakesFocus() ? (c->TabOrder() < 0 ? INT_MAX - 1 : c->TabOrder()) : INT_MAX;
@@ -121,9 +117,18 @@ void TForm::ScaleControls(int Multiplier, int Divider) {
   clientWidth_ = MulDiv(clientWidth_, Multiplier, Divider);
   clientHeight_ = MulDiv(clientHeight_, Multiplier, Divider);
   peer_->SetClientSize({clientWidth_, clientHeight_});
+  for (TControl* control : Controls())
+    control->ScaleBy(Multiplier, Divider);
+}
+
+// The controls the form owns and holds, in the order of creation.
+std::vector<TControl*> TForm::Controls() const {
+  std::vector<TControl*> controls;
   for (int i = 0; i < ComponentCount(); ++i)
-    if (auto* control = dynamic_cast<TControl*>(Components(i)))
-      control->ScaleBy(Multiplier, Divider);
+    if (auto* control = dynamic_cast<TControl*>(Components(i));
+        control && control->Parent() == this)
+      controls.push_back(control);
+  return controls;
 }
 
 void TForm::Show() {
@@ -189,10 +194,6 @@ void TApplication::DestroyComponents() noexcept {
 
 void TApplication::AdoptCreatedForm(TForm& Form) {
   if (!mainForm_) mainForm_ = &Form;
-}
-
-std::unique_ptr<TComponent> TApplication::Release(TComponent& Component) {
-  return RemoveComponent(Component);
 }
 
 void TApplication::Run() {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 class TForm;
 
@@ -97,6 +98,7 @@ protected:
 private:
   friend class TFormReader;
   void CreateWindowAndControls();
+  std::vector<TControl*> Controls() const;
   void ApplyDensity(int ScreenPixelsPerInch);
   void ScaleControls(int Multiplier, int Divider);
   static int PositiveInteger(const TPropertyValue& Value);
@@ -140,7 +142,6 @@ public:
 
 private:
   void AdoptCreatedForm(TForm& Form);
-  std::unique_ptr<TComponent> Release(TComponent& Component);
 
   TForm* mainForm_ = nullptr;
   bool initialized_ = false;
@@ -156,7 +157,7 @@ template <class T> void TApplication::CreateForm(T*& Reference) {
   } catch (...) {
     T* failed = Reference;
     Reference = nullptr;
-    Release(*failed); // destroyed here, before the error travels on
+    RemoveComponent(*failed); // destroyed here, before the error travels on
     throw;
   }
   AdoptCreatedForm(*Reference);
