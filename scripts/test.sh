@@ -23,4 +23,6 @@ mkdir -p build/all
 {
   for preset in "${presets[@]}"; do echo "subdirs(\"$root/build/$preset\")"; done
 } >build/all/CTestTestfile.cmake
-ctest --test-dir build/all --output-on-failure -j "$(nproc)" --timeout 600
+# Two more tests than cores: the Wine UI tests spend most of their time waiting for the
+# program they drive, and would otherwise hold a core each.
+ctest --test-dir build/all --output-on-failure -j "$(($(nproc) + 2))" --timeout 600
