@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -33,20 +34,21 @@ TEST(MillisecondOfTheDay, EveryMillisecondOfADayDecomposesBackToItself) {
   EXPECT_TRUE(mismatches.None());
 }
 
-TEST(MillisecondOfTheDay, RandomValuesAcrossTheRangeMatchTheExactReference) {
+// The values whose decomposition differs from the exact reference's; none, when it is right.
+Mismatches AgainstTheExactReference(const std::vector<double>& Values) {
   Mismatches mismatches;
-  for (const double x : TestValues::RandomValues(20260101, 100'000))
+  for (const double x : Values)
     if (MillisecondOfTheDay(x) != ExactReference::MillisecondOfTheDay(x))
       mismatches.Add(Describe(x));
-  EXPECT_TRUE(mismatches.None());
+  return mismatches;
+}
+
+TEST(MillisecondOfTheDay, RandomValuesAcrossTheRangeMatchTheExactReference) {
+  EXPECT_TRUE(AgainstTheExactReference(TestValues::RandomValues(20260101, 100'000)).None());
 }
 
 TEST(MillisecondOfTheDay, ProductsOnOrBesideHalfwayPointsMatchTheExactReference) {
-  Mismatches mismatches;
-  for (const double x : TestValues::HalfwayValues(20260102, 100'000))
-    if (MillisecondOfTheDay(x) != ExactReference::MillisecondOfTheDay(x))
-      mismatches.Add(Describe(x));
-  EXPECT_TRUE(mismatches.None());
+  EXPECT_TRUE(AgainstTheExactReference(TestValues::HalfwayValues(20260102, 100'000)).None());
 }
 
 TEST(MillisecondOfTheDay, HalfwayCasesRoundToEven) {
