@@ -27,5 +27,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-as_root apt-get update -qq
-as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# Another install may be under way (a second checkout's set-up): wait for it, not fail.
+lock=(-o DPkg::Lock::Timeout=600)
+as_root apt-get "${lock[@]}" update -qq
+as_root apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
