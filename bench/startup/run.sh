@@ -1,70 +1,64 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from process start to the first paint of the main window, and
-# peak resident memory, for Spanulo and for the barest window of the same toolkit, side by
-# side in one run. Prints the medians and the ratios Spanulo / bare, with the date
-# arithmetic's ratio to its naive baseline beside them.
+# Start-up benchmark: the time from process start to the first complete paint of the main
+# window and every control on it, and the peak resident memory, for Spanulo beside two
+# yardsticks of the same toolkit: the barest window, and the same dialog written in the
+# toolkit's plainest code. The programs take turns within one run (bench/startup/alternate.py);
+# the date arithmetic's ratio to its naive baseline follows.
 #
-# Spanulo is timed in its test build with SPANULO_TEST_FAULTS=quit-after-paint, which ends
-# the process once the main window has painted; the shipped program reads no environment.
+# What is measured is what ships: stripped copies of the programs. Spanulo's copy is made from
+# its test build, which with SPANULO_TEST_FAULTS=quit-after-paint ends the process at that
+# first complete paint (the shipped program reads no environment); the yardsticks end there
+# by themselves.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 runs=${SPANULO_BENCH_RUNS:-20}
+out="$root/build/bench-startup"
 
 . scripts/display.sh
 . scripts/wine-prefix.sh
 [ -n "${DISPLAY:-}" ] || spanulo_start_xvfb
 # A prefix of its own whose windows are unmanaged: on bare Xvfb a managed window that goes
 # away makes Wine wait two seconds for a window manager that never answers, which no
-# desktop user sees and which would swamp both figures.
+# desktop user sees and which would swamp every figure.
 spanulo_prepare_wine "$root/build/wineprefix-bench"
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
 
-for preset in linux win32; do
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" --target spanulo_test bare_window >/dev/null
-done
-[ -x build/linux/bench/spanulo_bench_dates ] || cmake --build --preset linux --target spanulo_bench_dates >/dev/null
+targets=(spanulo_test bare_window reference_dialog)
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target "${targets[@]}" spanulo_bench_dates >/dev/null
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target "${targets[@]}" idle_wine >/dev/null
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
-# Peak resident set of one command, in KiB, median of several runs.
-peak_kib() {
-  for _ in $(seq 7); do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; done | median
-}
-
-# Median wall time in seconds of a command, from hyperfine.
-median_seconds() {
-  local json
-  json=$(mktemp)
-  hyperfine --style none --warmup 3 --runs "$runs" --export-json "$json" "$1" >/dev/null
-  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$json"
-  rm -f "$json"
-}
-
-ratio() { python3 -c "print(f'{$1 / $2:.2f}')"; }
-
-report() { # name, spanulo command, bare command
-  local name=$1 spanulo=$2 bare=$3 ts tb ms mb
-  ts=$(median_seconds "$spanulo")
-  tb=$(median_seconds "$bare")
-  # shellcheck disable=SC2086
-  ms=$(peak_kib $spanulo)
-  # shellcheck disable=SC2086
-  mb=$(peak_kib $bare)
-  printf '%-22s start-up %7.1f ms vs %7.1f ms  ratio %s   peak %7.1f MiB vs %7.1f MiB  ratio %s\n' \
-    "$name" "$(python3 -c "print($ts*1000)")" "$(python3 -c "print($tb*1000)")" "$(ratio "$ts" "$tb")" \
-    "$(python3 -c "print($ms/1024)")" "$(python3 -c "print($mb/1024)")" "$(ratio "$ms" "$mb")"
-}
+mkdir -p "$out/linux" "$out/win32"
+strip -o "$out/linux/spanulo" build/linux/source/spanulo.test
+strip -o "$out/linux/bare" build/linux/bench/startup/bare_window
+strip -o "$out/linux/reference" build/linux/bench/startup/reference_dialog
+mingw_strip=i686-w64-mingw32-strip
+$mingw_strip -o "$out/win32/Spanulo.exe" build/win32/source/Spanulo.test.exe
+$mingw_strip -o "$out/win32/bare.exe" build/win32/bench/startup/bare_window.exe
+$mingw_strip -o "$out/win32/reference.exe" build/win32/bench/startup/reference_dialog.exe
+ls -l "$out"/linux/* "$out"/win32/* | awk '{ printf "  %-50s %9d bytes\n", $NF, $5 }'
 
 export SPANULO_TEST_FAULTS=quit-after-paint
-echo "Medians of $runs runs (start-up) and 7 runs (peak memory); Spanulo vs the bare window."
-report "Linux, Qt (xcb)" "env QT_QPA_PLATFORM=xcb build/linux/source/spanulo.test" \
-  "env QT_QPA_PLATFORM=xcb build/linux/bench/startup/bare_window"
-wineserver -p # one server for all runs, as on a running desktop
-report "Windows, under Wine" "wine build/win32/source/Spanulo.test.exe" \
-  "wine build/win32/bench/startup/bare_window.exe"
-wineserver -k || true
+alternate() { python3 "$root/bench/startup/alternate.py" --runs "$runs" "$@"; }
+
+echo "Linux, Qt 6 (xcb):"
+export QT_QPA_PLATFORM=xcb
+runtime=$(mktemp -d) # Qt wants a private runtime folder; a desktop session has one
+export XDG_RUNTIME_DIR=$runtime
+alternate "Spanulo=$out/linux/spanulo" "bare=$out/linux/bare" "reference=$out/linux/reference"
+
+echo "Windows (32-bit), under Wine:"
+# One Wine session for all runs, as on a running desktop: its server and desktop processes
+# stay up while a program of the session runs.
+wineserver -p
+wine build/win32/bench/startup/idle_wine.exe &
+keeper=$!
+trap 'kill "$keeper" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$runtime"' EXIT
+sleep 2
+alternate "Spanulo=wine $out/win32/Spanulo.exe" "bare=wine $out/win32/bare.exe" \
+  "reference=wine $out/win32/reference.exe"
 
 build/linux/bench/spanulo_bench_dates --benchmark_format=json --benchmark_min_time=0.2 2>/dev/null |
   python3 "$root/bench/startup/dates_ratio.py"

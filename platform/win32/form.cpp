@@ -267,11 +267,15 @@ LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
   return DefWindowProcW(handle_, Message, WParam, LParam);
 }
 
-// The form paints nothing of its own beyond its background; in the benchmark build its first
-// paint ends the run.
+// The form paints nothing of its own beyond its background. In the benchmark build its first
+// paint ends the run, once every control on it has painted too: the controls' own paints
+// come after their parent's, so they are made to happen now.
 LRESULT TFormWindow::OnPaint() {
   const LRESULT result = DefWindowProcW(handle_, WM_PAINT, 0, 0);
-  if (quitAfterPaint_) Backend::QuitMessageLoop();
+  if (quitAfterPaint_) {
+    RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Backend::QuitMessageLoop();
+  }
   return result;
 }
 
