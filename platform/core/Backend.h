@@ -2,6 +2,7 @@
 // into a build. Every failing platform call raises EOSError naming the call.
 #pragma once
 
+#include "Features.h"
 #include "Peers.h"
 
 #include <memory>
@@ -14,11 +15,22 @@ class TDateTimePicker;
 
 namespace Backend {
 
-// Brings up the toolkit (common controls, the application object of the toolkit).
+// Brings up the toolkit (common controls, the application object of the toolkit). Called
+// again after the application has destroyed its components, it brings it up anew.
 void Initialize();
 
-// The density of the screen the main form will appear on, in pixels per inch.
-int ScreenPixelsPerInch();
+// What the backend honours of what a description can ask (see TFeature).
+const TFeatures& Features() noexcept;
+
+// The screen the main form will appear on, and who fits a layout to its density.
+struct TScreenDensity {
+  int PixelsPerInch;
+  // True where the toolkit itself scales every window to the screen (its pixels are
+  // independent of the density): the layout then stays as it was made. False where a pixel
+  // is the screen's: the form scales its font and its layout to the density.
+  bool ToolkitScales;
+};
+TScreenDensity ScreenDensity();
 
 std::unique_ptr<TFormPeer> CreateFormPeer(TForm& Form);
 std::unique_ptr<TControlPeer> CreateLabelPeer(TLabel& Label, TFormPeer& Parent);
@@ -30,8 +42,8 @@ void RunMessageLoop();
 void QuitMessageLoop();
 
 enum class TErrorBox {
-  Application, // an error while an event was handled: owned by the application
-  LastResort,  // start-up failed: task-modal
+  Application, // an error while an event was handled: owned by the main window
+  LastResort,  // start-up failed: no window to own it, so it holds up the whole program
 };
 // A message box with an OK button and the stop icon. Returns when the user dismisses it.
 void ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std::string& Text);
@@ -39,7 +51,8 @@ void ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std::string&
 // The running executable's full path.
 std::string ExecutablePath();
 
-// The form description stored in the executable under Name. Throws EResNotFound.
-std::string LoadFormResource(const std::string& Name);
+// The description of the form class ClassName, stored among the executable's resources
+// under that name as the platform spells resource names. Throws EResNotFound.
+std::string LoadFormResource(const std::string& ClassName);
 
 } // namespace Backend

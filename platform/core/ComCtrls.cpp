@@ -4,6 +4,20 @@
 #include "SysUtils.h"
 
 namespace {
+const TControlClassRegistration<TDateTimePicker> pickerClass;
+
+constexpr std::array<TEnumName<TDateTimeKind>, 2> KindNames{
+    {{"dtkDate", TDateTimeKind::dtkDate}, {"dtkTime", TDateTimeKind::dtkTime}}};
+constexpr std::array<TEnumName<TCalAlignment>, 2> CalAlignmentNames{
+    {{"dtaLeft", TCalAlignment::dtaLeft},
+     {"dtaRight", TCalAlignment::dtaRight, TFeature::CalendarAlignedRight}}};
+constexpr std::array<TEnumName<TDTDateFormat>, 2> DateFormatNames{
+    {{"dfShort", TDTDateFormat::dfShort},
+     {"dfLong", TDTDateFormat::dfLong, TFeature::PickerLongDate}}};
+constexpr std::array<TEnumName<TDTDateMode>, 2> DateModeNames{
+    {{"dmComboBox", TDTDateMode::dmComboBox},
+     {"dmUpDown", TDTDateMode::dmUpDown, TFeature::PickerUpDown}}};
+
 std::int32_t DayOf(TDateTime Value) noexcept {
   return static_cast<std::int32_t>(Trunc(Value));
 }
@@ -39,29 +53,31 @@ void TDateTimePicker::UserChanged(const TCalendarTime& Shown) {
 }
 
 bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& Value) {
-  if (Name == "Date") {
-    SetDate(CheckedDateTime(Value));
-    CheckShowable(value_);
-  } else if (Name == "Time") {
-    SetTime(CheckedDateTime(Value));
-    CheckShowable(value_);
-  } else if (Name == "Kind") {
-    kind_ = static_cast<TDateTimeKind>(Value.AsEnum({"dtkDate", "dtkTime"}));
-  } else if (Name == "CalAlignment") {
-    calAlignment_ = static_cast<TCalAlignment>(Value.AsEnum({"dtaLeft", "dtaRight"}));
-  } else if (Name == "DateFormat") {
-    dateFormat_ = static_cast<TDTDateFormat>(Value.AsEnum({"dfShort", "dfLong"}));
-  } else if (Name == "DateMode") {
-    dateMode_ = static_cast<TDTDateMode>(Value.AsEnum({"dmComboBox", "dmUpDown"}));
-  } else if (Name == "ParseInput") {
-    parseInput_ = Value.AsBoolean();
-    if (parseInput_)
-      throw EReadError("ParseInput = True is not supported: the pickers take no "
-                       "free text");
-  } else {
-    return TControl::SetProperty(Name, Value);
-  }
-  return true;
+  using P = TDateTimePicker;
+  static constexpr std::array<TProperty<P>, 7> properties{{
+      {"Date",
+       [](P& D, const TPropertyValue& V) {
+         D.SetDate(CheckedDateTime(V));
+         CheckShowable(D.value_);
+       }},
+      {"Time",
+       [](P& D, const TPropertyValue& V) {
+         D.SetTime(CheckedDateTime(V));
+         CheckShowable(D.value_);
+       }},
+      {"Kind", [](P& D, const TPropertyValue& V) { D.kind_ = V.AsEnum(KindNames); }},
+      {"CalAlignment",
+       [](P& D, const TPropertyValue& V) { D.calAlignment_ = V.AsEnum(CalAlignmentNames); }},
+      {"DateFormat",
+       [](P& D, const TPropertyValue& V) { D.dateFormat_ = V.AsEnum(DateFormatNames); }},
+      {"DateMode", [](P& D, const TPropertyValue& V) { D.dateMode_ = V.AsEnum(DateModeNames); }},
+      {"ParseInput",
+       [](P&, const TPropertyValue& V) {
+         if (V.AsBoolean())
+           throw EReadError("ParseInput = True is not supported: the pickers take no free text");
+       }},
+  }};
+  return SetByTable(properties, *this, Name, Value) || TControl::SetProperty(Name, Value);
 }
 
 // A value outside 0001-01-01 .. 9999-12-31 has no calendar date to show.

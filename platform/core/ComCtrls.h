@@ -33,7 +33,6 @@ public:
   TCalAlignment CalAlignment() const noexcept { return calAlignment_; }
   TDTDateFormat DateFormat() const noexcept { return dateFormat_; }
   TDTDateMode DateMode() const noexcept { return dateMode_; }
-  bool ParseInput() const noexcept { return parseInput_; }
 
   // The backend reports what the user set the control to, date and time of day.
   void UserChanged(const TCalendarTime& Shown);
@@ -51,5 +50,4 @@ private:
   TCalAlignment calAlignment_ = TCalAlignment::dtaLeft;
   TDTDateFormat dateFormat_ = TDTDateFormat::dfShort;
   TDTDateMode dateMode_ = TDTDateMode::dmComboBox;
-  bool parseInput_ = false;
 };

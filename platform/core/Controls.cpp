@@ -1,70 +1,113 @@
 #include "Controls.h"
 
+#include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
 
 #include <cstdint>
+#include <map>
 
-// Rounds halves away from zero, as the platform's layout scaling does.
-int MulDiv(int Number, int Numerator, int Denominator) noexcept {
-  if (Denominator == 0) return -1;
-  const std::int64_t product = static_cast<std::int64_t>(Number) * Numerator;
-  const bool negative = (product < 0) != (Denominator < 0);
-  const std::int64_t divisor = Denominator < 0 ? -std::int64_t{Denominator} : Denominator;
+int ScaledBy(int Value, int Multiplier, int Divider) noexcept {
+  if (Divider == 0) return -1;
+  const std::int64_t product = static_cast<std::int64_t>(Value) * Multiplier;
+  const bool negative = (product < 0) != (Divider < 0);
+  const std::int64_t divisor = Divider < 0 ? -std::int64_t{Divider} : Divider;
   const std::int64_t magnitude = ((product < 0 ? -product : product) + divisor / 2) / divisor;
   return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-namespace {
-TColor ColorByName(const std::string& Name) {
-  static constexpr std::pair<std::string_view, TColor> named[] = {{"clBtnFace", clBtnFace},
-                                                                  {"clWindowText", clWindowText},
-                                                                  {"clBlack", clBlack},
-                                                                  {"clWhite", clWhite}};
-  for (const auto& [colorName, color] : named)
-    if (colorName == Name) return color;
-  throw EReadError("unknown colour '" + Name + "'");
+// ---------------------------------------------------------------------------------------
+// The features a description asks for
+
+TFeatures AllFeatures() noexcept {
+  TFeatures all;
+  all.set();
+  all.reset(static_cast<std::size_t>(TFeature::Everywhere));
+  return all;
 }
 
-TFontStyle FontStyleByName(const std::string& Name) {
-  static constexpr std::pair<std::string_view, TFontStyle> named[] = {
-      {"fsBold", TFontStyle::fsBold},
-      {"fsItalic", TFontStyle::fsItalic},
-      {"fsUnderline", TFontStyle::fsUnderline},
-      {"fsStrikeOut", TFontStyle::fsStrikeOut}};
-  for (const auto& [styleName, style] : named)
-    if (styleName == Name) return style;
-  throw EReadError("unknown font style '" + Name + "'");
+void RequireFeature(TFeature Feature, std::string_view What) {
+  if (Feature == TFeature::Everywhere) return;
+  if (!Backend::Features().test(static_cast<std::size_t>(Feature)))
+    throw EReadError(std::string(What) + " is not honoured on this platform");
 }
+
+// ---------------------------------------------------------------------------------------
+// Colours and fonts
+
+namespace {
+
+constexpr std::array<TEnumName<TColor>, 4> ColorNames{{{"clBtnFace", TColorRole::ButtonFace},
+                                                       {"clWindowText", TColorRole::WindowText},
+                                                       {"clBlack", TRgb{0, 0, 0}},
+                                                       {"clWhite", TRgb{255, 255, 255}}}};
+
+// A desktop colour written as a number: its index with the high bit set.
+constexpr std::int64_t DesktopColorBit = 0x8000'0000;
+constexpr std::array<std::pair<std::int64_t, TColorRole>, 2> DesktopColorNumbers{
+    {{DesktopColorBit | 15, TColorRole::ButtonFace},
+     {DesktopColorBit | 8, TColorRole::WindowText}}};
+
+TColor ColorFromNumber(std::int64_t Number, const TPropertyValue& Value) {
+  // Negative as a 32-bit number, as a description writes a desktop colour.
+  const std::int64_t bits = Number < 0 ? Number + 0x1'0000'0000 : Number;
+  for (const auto& [number, role] : DesktopColorNumbers)
+    if (bits == number) return role;
+  if (bits < 0 || bits > 0xFF'FFFF)
+    throw EReadError("the colour " + Value.Describe() +
+                     " is neither $00BBGGRR nor a known desktop colour");
+  return TRgb{static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>((bits >> 8) & 0xFF),
+              static_cast<std::uint8_t>((bits >> 16) & 0xFF)};
+}
+
+constexpr std::array<TEnumName<TFontStyle>, 4> FontStyleNames{
+    {{"fsBold", TFontStyle::Bold, TFeature::BoldText},
+     {"fsItalic", TFontStyle::Italic, TFeature::ItalicText},
+     {"fsUnderline", TFontStyle::Underline, TFeature::UnderlinedText},
+     {"fsStrikeOut", TFontStyle::StrikeOut, TFeature::StruckOutText}}};
+
+// The platform picks the character set that the text needs; a description can only leave it
+// to the platform.
+constexpr std::array<TEnumName<bool>, 1> CharsetNames{{{"DEFAULT_CHARSET", true}}};
+
+void SetFontHeight(TFont& Font, const TPropertyValue& Value) {
+  const int height = Value.AsInteger();
+  // Zero would ask for no size at all, and a thousand pixels is no dialog's text. A negative
+  // height is the characters' own; a positive one the whole cell's.
+  if (height == 0 || height < -1000 || height > 1000)
+    throw EReadError("a font height must lie between -1000 and 1000 and not be 0, not " +
+                     Value.Describe());
+  Font.PixelHeight = height < 0 ? -height : height;
+  Font.HeightIncludesLeading = height > 0;
+}
+
+constexpr std::array<TProperty<TFont>, 5> FontProperties{{
+    {"Name", [](TFont& F, const TPropertyValue& V) { F.Name = V.AsString(); }},
+    {"Height", SetFontHeight},
+    {"Charset", [](TFont&, const TPropertyValue& V) { V.AsEnum(CharsetNames); }},
+    {"Color", [](TFont& F, const TPropertyValue& V) { F.Color = ColorFromDescription(V); }},
+    {"Style",
+     [](TFont& F, const TPropertyValue& V) {
+       F.Style.clear();
+       for (const std::string& name : V.AsSet())
+         F.Style.insert(TPropertyValue(TIdentifier{name}).AsEnum(FontStyleNames));
+     }},
+}};
+
 } // namespace
 
 TColor ColorFromDescription(const TPropertyValue& Value) {
-  if (std::holds_alternative<std::int64_t>(Value.Data())) return Value.AsInteger();
-  return ColorByName(Value.AsIdentifier());
+  if (const auto* number = std::get_if<std::int64_t>(&Value.Data()))
+    return ColorFromNumber(*number, Value);
+  return Value.AsEnum(ColorNames);
 }
 
 bool TFont::SetProperty(std::string_view Property, const TPropertyValue& Value) {
-  if (Property == "Name") {
-    Name = Value.AsString();
-  } else if (Property == "Height") {
-    Height = Value.AsInteger();
-    // Zero would ask for no size at all, and a thousand pixels is no dialog's text.
-    if (Height == 0 || Height < -1000 || Height > 1000)
-      throw EReadError("a font height must lie between -1000 and 1000 and not be 0, not " +
-                       Value.Describe());
-  } else if (Property == "Charset") {
-    Charset = Value.AsEnum({"ANSI_CHARSET", "DEFAULT_CHARSET"}) == 1 ? DEFAULT_CHARSET : 0;
-  } else if (Property == "Color") {
-    Color = ColorFromDescription(Value);
-  } else if (Property == "Style") {
-    Style.clear();
-    for (const std::string& name : Value.AsSet())
-      Style.insert(FontStyleByName(name));
-  } else {
-    return false;
-  }
-  return true;
+  return SetByTable(FontProperties, *this, Property, Value);
 }
+
+// ---------------------------------------------------------------------------------------
+// TControl
 
 TControl::~TControl() = default;
 
@@ -85,23 +128,20 @@ const TFont& TControl::Font() const {
 }
 
 bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Value) {
-  if (Property == "Left") {
-    bounds_.Left = Value.AsInteger();
-  } else if (Property == "Top") {
-    bounds_.Top = Value.AsInteger();
-  } else if (Property == "Width") {
-    bounds_.Width = Value.AsInteger();
-  } else if (Property == "Height") {
-    bounds_.Height = Value.AsInteger();
-  } else if (Property == "Caption") {
-    SetCaption(Value.AsString());
-  } else if (Property == "TabOrder" && TakesFocus()) {
-    tabOrder_ = Value.AsInteger();
-    if (tabOrder_ < 0) throw EReadError("TabOrder must not be negative");
-  } else {
-    return false;
-  }
-  return true;
+  static constexpr std::array<TProperty<TControl>, 6> properties{{
+      {"Left", [](TControl& C, const TPropertyValue& V) { C.bounds_.Left = V.AsInteger(); }},
+      {"Top", [](TControl& C, const TPropertyValue& V) { C.bounds_.Top = V.AsInteger(); }},
+      {"Width", [](TControl& C, const TPropertyValue& V) { C.bounds_.Width = V.AsInteger(); }},
+      {"Height", [](TControl& C, const TPropertyValue& V) { C.bounds_.Height = V.AsInteger(); }},
+      {"Caption", [](TControl& C, const TPropertyValue& V) { C.SetCaption(V.AsString()); }},
+      {"TabOrder",
+       [](TControl& C, const TPropertyValue& V) {
+         if (!C.TakesFocus()) throw EReadError(C.Name() + " takes no focus and so has no TabOrder");
+         C.tabOrder_ = V.AsInteger();
+         if (C.tabOrder_ < 0) throw EReadError("TabOrder must not be negative");
+       }},
+  }};
+  return SetByTable(properties, *this, Property, Value);
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink, which the overrides move from
@@ -110,13 +150,32 @@ bool TControl::SetEvent(std::string_view /*Event*/, TNotifyEvent /*Handler*/) {
 }
 
 void TControl::ScaleBy(int Multiplier, int Divider) {
-  bounds_ = {MulDiv(bounds_.Left, Multiplier, Divider), MulDiv(bounds_.Top, Multiplier, Divider),
-             MulDiv(bounds_.Width, Multiplier, Divider),
-             MulDiv(bounds_.Height, Multiplier, Divider)};
-  if (peer_) peer_->SetBounds(bounds_);
+  SetBounds({ScaledBy(bounds_.Left, Multiplier, Divider),
+             ScaledBy(bounds_.Top, Multiplier, Divider),
+             ScaledBy(bounds_.Width, Multiplier, Divider),
+             ScaledBy(bounds_.Height, Multiplier, Divider)});
 }
 
 void TControl::AttachPeer(std::unique_ptr<TControlPeer> Peer) {
   if (!Peer) throw EOSError("the window of control '" + Name() + "' was not created");
   peer_ = std::move(Peer);
+}
+
+// ---------------------------------------------------------------------------------------
+// The classes a description can name
+
+namespace {
+std::map<std::string, TControlFactory, std::less<>>& ControlClasses() {
+  static std::map<std::string, TControlFactory, std::less<>> classes;
+  return classes;
+}
+} // namespace
+
+void RegisterControlClass(std::string_view ClassName, TControlFactory Factory) {
+  ControlClasses().emplace(ClassName, Factory);
+}
+
+TControlFactory FindControlClass(std::string_view ClassName) {
+  const auto found = ControlClasses().find(ClassName);
+  return found == ControlClasses().end() ? nullptr : found->second;
 }

@@ -1,4 +1,4 @@
-// Colours, fonts and the control base class.
+// Colours, fonts, the control base class and the classes a description can name.
 #pragma once
 
 #include "Classes.h"
@@ -9,33 +9,34 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <variant>
 
 class TForm;
 class TFormPeer;
 
-// A colour: 0x00BBGGRR, or a system colour (high bit set, low byte the system index).
-using TColor = std::int32_t;
-inline constexpr TColor clSystemColor = static_cast<TColor>(0x8000'0000u);
-inline constexpr TColor clWindowText = clSystemColor | 8;
-inline constexpr TColor clBtnFace = clSystemColor | 15;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-constexpr bool IsSystemColor(TColor Color) {
-  return (Color & clSystemColor) != 0;
-}
+// A colour: one of the desktop's own, which each platform knows by its role and the user's
+// theme sets, or a fixed red, green and blue.
+enum class TColorRole { ButtonFace, WindowText };
+struct TRgb {
+  std::uint8_t Red = 0, Green = 0, Blue = 0;
+  friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+using TColor = std::variant<TColorRole, TRgb>;
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-inline constexpr int DEFAULT_CHARSET = 1;
+enum class TFontStyle { Bold, Italic, Underline, StrikeOut };
 
 struct TFont {
-  std::string Name = "MS Sans Serif";
-  int Height = -11; // negative: the character height in pixels, without internal leading
-  int Charset = DEFAULT_CHARSET;
-  TColor Color = clWindowText;
+  std::string Name = "MS Sans Serif"; // the face asked for; the backend finds what stands in
+  // In pixels: the height of the characters, or, with HeightIncludesLeading, of a whole line's
+  // cell, the leading above the characters included.
+  int PixelHeight = 11;
+  bool HeightIncludesLeading = false;
+  TColor Color = TColorRole::WindowText;
   std::set<TFontStyle> Style;
   friend bool operator==(const TFont&, const TFont&) = default;
 
-  // Sets Font.<Name> from a description; false when there is no such font property.
+  // Sets Font.<Property> from a description; false when there is no such font property.
   bool SetProperty(std::string_view Property, const TPropertyValue& Value);
 };
 
@@ -49,6 +50,8 @@ public:
   TForm* Parent() const noexcept { return parent_; }
   void SetParent(TForm* Value) noexcept { parent_ = Value; }
 
+  // A control's place on its form's client area. A form's is where its window's frame
+  // stands on the screen and the size of its client area (see TFormPeer).
   TRect BoundsRect() const noexcept { return bounds_; }
   void SetBounds(const TRect& Value);
   int Left() const noexcept { return bounds_.Left; }
@@ -80,6 +83,8 @@ public:
 protected:
   void AttachPeer(std::unique_ptr<TControlPeer> Peer);
   TControlPeer* Peer() const noexcept { return peer_.get(); }
+  // Takes bounds that the peer shows already, without telling it again.
+  void RecordBounds(const TRect& Value) noexcept { bounds_ = Value; }
   virtual void CaptionChanged() {}
 
 private:
@@ -90,8 +95,25 @@ private:
   std::unique_ptr<TControlPeer> peer_;
 };
 
-// A colour by name (clBtnFace) or as a number.
+// A colour by name (clBtnFace) or as a number ($00BBGGRR, or a desktop colour's number).
 TColor ColorFromDescription(const TPropertyValue& Value);
 
-// a * b / c rounded to the nearest integer, as the platform scales layouts.
-int MulDiv(int Number, int Numerator, int Denominator) noexcept;
+// Value x Multiplier / Divider rounded to the nearest integer, halves away from zero: how
+// positions, sizes and font heights follow a change of density.
+int ScaledBy(int Value, int Multiplier, int Divider) noexcept;
+
+// The classes of control a description can name. Each class's own unit registers it; the
+// reader asks for the class by its name.
+using TControlFactory = TControl& (*)(TComponent& Owner);
+void RegisterControlClass(std::string_view ClassName, TControlFactory Factory);
+// The factory of the class of that name; null when there is none.
+TControlFactory FindControlClass(std::string_view ClassName);
+
+// Registers T under T::StaticClassName() when it is constructed: one, at namespace scope, in
+// the unit that defines T.
+template <class T> struct TControlClassRegistration {
+  TControlClassRegistration() {
+    RegisterControlClass(T::StaticClassName(),
+                         [](TComponent& Owner) -> TControl& { return CreateOwned<T>(Owner); });
+  }
+};

@@ -1,8 +1,7 @@
 #include "FormReader.h"
 
-#include "ComCtrls.h"
+#include "Controls.h"
 #include "Forms.h"
-#include "StdCtrls.h"
 #include "SysUtils.h"
 
 #include <charconv>
@@ -13,21 +12,6 @@
 #include <vector>
 
 namespace {
-
-using TFactory = TControl& (*)(TComponent& Owner);
-
-template <class T> TControl& Make(TComponent& Owner) {
-  return CreateOwned<T>(Owner);
-}
-
-// The classes a description can name.
-const std::map<std::string_view, TFactory>& ComponentClasses() {
-  static const std::map<std::string_view, TFactory> classes = {
-      {TLabel::StaticClassName(), &Make<TLabel>},
-      {TButton::StaticClassName(), &Make<TButton>},
-      {TDateTimePicker::StaticClassName(), &Make<TDateTimePicker>}};
-  return classes;
-}
 
 bool IsNameStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -236,8 +220,8 @@ public:
 
 private:
   [[noreturn]] void Fail(std::size_t Line, const std::string& What) const {
-    throw EReadError("form description " + class_.ResourceName() + ", line " +
-                     std::to_string(Line) + ": " + What);
+    throw EReadError("form description " + class_.ClassName() + ", line " + std::to_string(Line) +
+                     ": " + What);
   }
 
   void ReadLine(std::string_view Line) {
@@ -283,11 +267,11 @@ private:
   void OpenComponent(const std::string& Name, const std::string& ClassName) {
     if (open_.size() > 1)
       throw EReadError("only the form holds components; " + open_.back()->Name() + " cannot");
-    const auto factory = ComponentClasses().find(ClassName);
-    if (factory == ComponentClasses().end()) throw EReadError("unknown class " + ClassName);
+    const TControlFactory factory = FindControlClass(ClassName);
+    if (!factory) throw EReadError("unknown class " + ClassName);
     if (!bound_.insert(Name).second || Name == form_.Name())
       throw EReadError("a second component named " + Name);
-    TControl& control = factory->second(form_);
+    TControl& control = factory(form_);
     control.SetName(Name);
     control.SetParent(&form_);
     class_.BindField(form_, control);

@@ -23,26 +23,12 @@ TApplication& TheApplication() {
   return *application;
 }
 
-// What the "bad-form" test fault does to the description: a class name no reader knows.
-std::string CorruptedForTest(std::string Text) {
-  const std::string known = "TDateTimePicker";
-  if (const auto at = Text.find(known); at != std::string::npos)
-    Text.replace(at, known.size(), "TDateTimePickr");
-  return Text;
-}
 } // namespace
 
 TApplication* Application = &TheApplication();
 
 // ---------------------------------------------------------------------------------------
 // TFormClass
-
-std::string TFormClass::ResourceName() const {
-  std::string name = className_;
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return name;
-}
 
 void TFormClass::BindField(TForm& Form, TComponent& Component) const {
   const auto field = fields_.find(Component.Name());
@@ -72,6 +58,25 @@ TNotifyEvent TFormClass::Handler(TForm& Form, const std::string& Name) const {
 // ---------------------------------------------------------------------------------------
 // TForm
 
+namespace {
+
+constexpr std::array<TEnumName<TFormBorderStyle>, 6> BorderStyleNames{
+    {{"bsNone", TFormBorderStyle::bsNone, TFeature::FrameNone},
+     {"bsSingle", TFormBorderStyle::bsSingle, TFeature::FrameSingle},
+     {"bsSizeable", TFormBorderStyle::bsSizeable, TFeature::FrameSizeable},
+     {"bsDialog", TFormBorderStyle::bsDialog, TFeature::FrameDialog},
+     {"bsToolWindow", TFormBorderStyle::bsToolWindow, TFeature::FrameToolWindow},
+     {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin, TFeature::FrameSizeableToolWindow}}};
+
+constexpr std::array<TEnumName<TPosition>, 5> PositionNames{
+    {{"poDesigned", TPosition::poDesigned, TFeature::PlacedAsDesigned},
+     {"poDefault", TPosition::poDefault, TFeature::PlacedByThePlatform},
+     {"poDefaultPosOnly", TPosition::poDefaultPosOnly, TFeature::PlacedByThePlatform},
+     {"poDefaultSizeOnly", TPosition::poDefaultSizeOnly, TFeature::PlacedByThePlatform},
+     {"poScreenCenter", TPosition::poScreenCenter, TFeature::CentredOnTheScreen}}};
+
+} // namespace
+
 TForm::~TForm() {
   // The controls' windows go before the form's own, which holds them.
   DestroyComponents();
@@ -79,19 +84,24 @@ TForm::~TForm() {
 
 void TForm::Create() {
   const TFormClass& formClass = FormClass();
-  std::string text = Backend::LoadFormResource(formClass.ResourceName());
-  if (TestHooks::Active("bad-form")) text = CorruptedForTest(std::move(text));
+  const std::string text =
+      TestHooks::DescriptionForTest(Backend::LoadFormResource(formClass.ClassName()));
   ReadForm(text, *this, formClass);
   CreateWindowAndControls();
 }
 
+TFormPeer* TForm::FormPeer() const noexcept {
+  // The only peer a form ever attaches is the one CreateFormPeer made.
+  return static_cast<TFormPeer*>(Peer());
+}
+
 void TForm::CreateWindowAndControls() {
-  const int screenPixelsPerInch = Backend::ScreenPixelsPerInch();
-  const bool otherDensity = screenPixelsPerInch != pixelsPerInch_;
-  if (otherDensity) font_.Height = MulDiv(font_.Height, screenPixelsPerInch, pixelsPerInch_);
-  peer_ = Backend::CreateFormPeer(*this);
-  if (!peer_) throw EOSError("the window of form '" + Name() + "' was not created");
-  if (otherDensity) ApplyDensity(screenPixelsPerInch);
+  const Backend::TScreenDensity screen = Backend::ScreenDensity();
+  const bool otherDensity = !screen.ToolkitScales && screen.PixelsPerInch != pixelsPerInch_;
+  if (otherDensity)
+    font_.PixelHeight = ScaledBy(font_.PixelHeight, screen.PixelsPerInch, pixelsPerInch_);
+  AttachPeer(Backend::CreateFormPeer(*this));
+  if (otherDensity) ApplyDensity(screen.PixelsPerInch);
 
   std::vector<TControl*> controls = Controls();
   // Windows and widgets take their tab order from the order of creation.
@@ -101,22 +111,24 @@ void TForm::CreateWindowAndControls() {
   std::stable_sort(controls.begin(), controls.end(),
                    [&](const TControl* a, const TControl* b) { return place(a) < place(b); });
   for (TControl* control : controls)
-    control->CreatePeer(*peer_);
+    control->CreatePeer(*FormPeer());
 }
 
 // The font has been scaled by the densities; when its text height then differs from the
 // one the layout was made for, the layout follows the text.
 void TForm::ApplyDensity(int ScreenPixelsPerInch) {
-  const int measured = peer_->TextExtent("0").Height;
+  const int measured = FormPeer()->TextExtent("0").Height;
   if (measured > 0 && measured != textHeight_) ScaleControls(measured, textHeight_);
   pixelsPerInch_ = ScreenPixelsPerInch;
   textHeight_ = measured;
 }
 
+// The client area and every control; the frame stays where it is.
 void TForm::ScaleControls(int Multiplier, int Divider) {
-  clientWidth_ = MulDiv(clientWidth_, Multiplier, Divider);
-  clientHeight_ = MulDiv(clientHeight_, Multiplier, Divider);
-  peer_->SetClientSize({clientWidth_, clientHeight_});
+  const TSize client{ScaledBy(ClientWidth(), Multiplier, Divider),
+                     ScaledBy(ClientHeight(), Multiplier, Divider)};
+  FormPeer()->SetClientSize(client);
+  RecordBounds({Left(), Top(), client.Width, client.Height});
   for (TControl* control : Controls())
     control->ScaleBy(Multiplier, Divider);
 }
@@ -132,8 +144,8 @@ std::vector<TControl*> TForm::Controls() const {
 }
 
 void TForm::Show() {
-  if (!peer_) throw EInvalidOperation("form '" + Name() + "' has no window to show");
-  peer_->Show();
+  if (!FormPeer()) throw EInvalidOperation("form '" + Name() + "' has no window to show");
+  FormPeer()->Show();
 }
 
 void TForm::Closed() {
@@ -143,35 +155,45 @@ void TForm::Closed() {
 }
 
 bool TForm::SetProperty(std::string_view Property, const TPropertyValue& Value) {
+  using F = TForm;
+  static constexpr std::array<TProperty<F>, 10> properties{{
+      {"BorderStyle",
+       [](F& Form, const TPropertyValue& V) { Form.borderStyle_ = V.AsEnum(BorderStyleNames); }},
+      {"Position",
+       [](F& Form, const TPropertyValue& V) { Form.position_ = V.AsEnum(PositionNames); }},
+      {"Color", [](F& Form, const TPropertyValue& V) { Form.color_ = ColorFromDescription(V); }},
+      {"ClientWidth",
+       [](F& Form, const TPropertyValue& V) {
+         Form.RecordBounds({Form.Left(), Form.Top(), PositiveInteger(V), Form.Height()});
+       }},
+      {"ClientHeight",
+       [](F& Form, const TPropertyValue& V) {
+         Form.RecordBounds({Form.Left(), Form.Top(), Form.Width(), PositiveInteger(V)});
+       }},
+      {"PixelsPerInch",
+       [](F& Form, const TPropertyValue& V) { Form.pixelsPerInch_ = PositiveInteger(V); }},
+      {"TextHeight",
+       [](F& Form, const TPropertyValue& V) { Form.textHeight_ = PositiveInteger(V); }},
+      // No form of ours handles a creation or destruction event, which is all the order of
+      // those two would change.
+      {"OldCreateOrder", [](F&, const TPropertyValue& V) { V.AsBoolean(); }},
+      // A form's size is its client area's; the frame around it is the platform's.
+      {"Width", [](F&, const TPropertyValue&) { RefuseOuterSize("Width"); }},
+      {"Height", [](F&, const TPropertyValue&) { RefuseOuterSize("Height"); }},
+  }};
   if (Property.starts_with("Font.")) return font_.SetProperty(Property.substr(5), Value);
-  if (Property == "BorderStyle") {
-    borderStyle_ = static_cast<TFormBorderStyle>(Value.AsEnum(
-        {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}));
-  } else if (Property == "Position") {
-    position_ = static_cast<TPosition>(Value.AsEnum(
-        {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter"}));
-  } else if (Property == "Color") {
-    color_ = ColorFromDescription(Value);
-  } else if (Property == "ClientWidth") {
-    clientWidth_ = PositiveInteger(Value);
-  } else if (Property == "ClientHeight") {
-    clientHeight_ = PositiveInteger(Value);
-  } else if (Property == "PixelsPerInch") {
-    pixelsPerInch_ = PositiveInteger(Value);
-  } else if (Property == "TextHeight") {
-    textHeight_ = PositiveInteger(Value);
-  } else if (Property == "OldCreateOrder") {
-    oldCreateOrder_ = Value.AsBoolean();
-  } else {
-    return TControl::SetProperty(Property, Value);
-  }
-  return true;
+  return SetByTable(properties, *this, Property, Value) || TControl::SetProperty(Property, Value);
 }
 
 int TForm::PositiveInteger(const TPropertyValue& Value) {
   const int number = Value.AsInteger();
   if (number <= 0) throw EReadError("expected a positive number, found " + Value.Describe());
   return number;
+}
+
+void TForm::RefuseOuterSize(std::string_view Property) {
+  throw EReadError("a form's size is given as ClientWidth and ClientHeight, not as " +
+                   std::string(Property));
 }
 
 void TForm::CreatePeer(TFormPeer& /*ParentPeer*/) {
@@ -187,9 +209,12 @@ void TApplication::Initialize() {
   initialized_ = true;
 }
 
+// Everything the application owns goes, the toolkit's own objects too: Initialize brings
+// them back.
 void TApplication::DestroyComponents() noexcept {
   mainForm_ = nullptr;
   TComponent::DestroyComponents();
+  initialized_ = false;
 }
 
 void TApplication::AdoptCreatedForm(TForm& Form) {

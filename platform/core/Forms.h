@@ -9,7 +9,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 class TForm;
@@ -36,9 +35,9 @@ public:
     return *this;
   }
 
+  // The class's name, which is also the name of the resource that holds its description
+  // (each platform spells resource names its own way: Windows in capitals, TFORM1).
   const std::string& ClassName() const noexcept { return className_; }
-  // The resource that holds the description: the class name in capitals.
-  std::string ResourceName() const;
 
   // Binds Component to the field of its name. Throws EReadError when there is no such
   // field or the field is of another class.
@@ -77,13 +76,12 @@ public:
 
   TFormBorderStyle BorderStyle() const noexcept { return borderStyle_; }
   TPosition Position() const noexcept { return position_; }
-  TColor Color() const noexcept { return color_; }
+  const TColor& Color() const noexcept { return color_; }
   const TFont& FormFont() const noexcept { return font_; }
-  int ClientWidth() const noexcept { return clientWidth_; }
-  int ClientHeight() const noexcept { return clientHeight_; }
+  // The client area's size: a form's bounds are its frame's place and this size.
+  int ClientWidth() const noexcept { return Width(); }
+  int ClientHeight() const noexcept { return Height(); }
   int PixelsPerInch() const noexcept { return pixelsPerInch_; }
-  int TextHeight() const noexcept { return textHeight_; }
-  bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
 
   // The backend reports that the user closed the window.
   void Closed();
@@ -96,23 +94,20 @@ protected:
   virtual const TFormClass& FormClass() const = 0;
 
 private:
-  friend class TFormReader;
   void CreateWindowAndControls();
+  TFormPeer* FormPeer() const noexcept;
   std::vector<TControl*> Controls() const;
   void ApplyDensity(int ScreenPixelsPerInch);
   void ScaleControls(int Multiplier, int Divider);
   static int PositiveInteger(const TPropertyValue& Value);
+  [[noreturn]] static void RefuseOuterSize(std::string_view Property);
 
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
   TPosition position_ = TPosition::poDefaultPosOnly;
-  TColor color_ = clBtnFace;
+  TColor color_ = TColorRole::ButtonFace;
   TFont font_;
-  int clientWidth_ = 0;
-  int clientHeight_ = 0;
-  int pixelsPerInch_ = 96;
-  int textHeight_ = 13;
-  bool oldCreateOrder_ = false;
-  std::unique_ptr<TFormPeer> peer_;
+  int pixelsPerInch_ = 96; // the density the layout is made for...
+  int textHeight_ = 13;    // ...and the height of a line of text in its font there
 };
 
 // The application: it owns the forms, runs the message loop and shows the errors that

@@ -34,10 +34,13 @@ public:
   virtual void SetValue(const TCalendarTime& Value) = 0;
 };
 
+// A form's window. Its bounds (SetBounds) are where the top left corner of its frame stands
+// on the screen and the size of its client area: the frame is the platform's own.
 class TFormPeer : public TControlPeer {
 public:
   // The size of a line of text in the form's font, in client pixels.
   virtual TSize TextExtent(const std::string& Text) const = 0;
+  // A new size of the client area; the frame keeps its place.
   virtual void SetClientSize(const TSize& Size) = 0;
   // Shows the window as the start-up show command asks (placed by the form's Position),
   // with the keyboard focus on the first control in tab order.

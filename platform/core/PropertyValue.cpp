@@ -2,9 +2,9 @@
 
 #include "SysUtils.h"
 
-#include <limits>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 template <class T>
@@ -36,24 +36,19 @@ const std::string& TPropertyValue::AsIdentifier() const {
 }
 
 bool TPropertyValue::AsBoolean() const {
-  return AsEnum({"False", "True"}) == 1;
+  static constexpr std::array<TEnumName<bool>, 2> booleans{{{"False", false}, {"True", true}}};
+  return AsEnum(booleans);
 }
 
 const std::vector<std::string>& TPropertyValue::AsSet() const {
   return Expect<TIdentifierSet>(data_, "a set in brackets", *this).Names;
 }
 
-std::size_t TPropertyValue::AsEnum(std::initializer_list<std::string_view> Choices) const {
-  const std::string& name = AsIdentifier();
-  std::size_t index = 0;
-  for (std::string_view choice : Choices) {
-    if (choice == name) return index;
-    ++index;
-  }
+void TPropertyValue::ThrowNotOneOf(std::span<const std::string_view> Names) const {
   std::string allowed;
-  for (std::string_view choice : Choices)
-    allowed += (allowed.empty() ? "" : ", ") + std::string(choice);
-  throw EReadError("'" + name + "' is not one of " + allowed);
+  for (std::string_view name : Names)
+    allowed += (allowed.empty() ? "" : ", ") + std::string(name);
+  throw EReadError("'" + AsIdentifier() + "' is not one of " + allowed);
 }
 
 std::string TPropertyValue::Describe() const {

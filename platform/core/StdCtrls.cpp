@@ -4,16 +4,30 @@
 #include "Forms.h"
 #include "SysUtils.h"
 
+namespace {
+const TControlClassRegistration<TLabel> labelClass;
+const TControlClassRegistration<TButton> buttonClass;
+
+constexpr std::array<TEnumName<TAlignment>, 3> AlignmentNames{
+    {{"taLeftJustify", TAlignment::taLeftJustify},
+     {"taRightJustify", TAlignment::taRightJustify, TFeature::LabelAlignedRight},
+     {"taCenter", TAlignment::taCenter, TFeature::LabelCentred}}};
+
+// The form has neither a default nor a cancel button, so these may only be False.
+void OnlyFalse(std::string_view Property, const TPropertyValue& Value) {
+  if (Value.AsBoolean())
+    throw EReadError(std::string(Property) + " = True is not supported: buttons are pressed "
+                                             "only when they have the focus");
+}
+} // namespace
+
 bool TLabel::SetProperty(std::string_view Name, const TPropertyValue& Value) {
-  if (Name == "AutoSize") {
-    autoSize_ = Value.AsBoolean();
-  } else if (Name == "Alignment") {
-    alignment_ =
-        static_cast<TAlignment>(Value.AsEnum({"taLeftJustify", "taRightJustify", "taCenter"}));
-  } else {
-    return TControl::SetProperty(Name, Value);
-  }
-  return true;
+  static constexpr std::array<TProperty<TLabel>, 2> properties{{
+      {"AutoSize", [](TLabel& L, const TPropertyValue& V) { L.autoSize_ = V.AsBoolean(); }},
+      {"Alignment",
+       [](TLabel& L, const TPropertyValue& V) { L.alignment_ = V.AsEnum(AlignmentNames); }},
+  }};
+  return SetByTable(properties, *this, Name, Value) || TControl::SetProperty(Name, Value);
 }
 
 void TLabel::CreatePeer(TFormPeer& ParentPeer) {
@@ -42,14 +56,11 @@ void TButton::Click() {
 }
 
 bool TButton::SetProperty(std::string_view Name, const TPropertyValue& Value) {
-  if (Name == "Default" || Name == "Cancel") {
-    // The form has neither a default nor a cancel button, so these may only be False.
-    if (Value.AsBoolean())
-      throw EReadError(std::string(Name) + " = True is not supported: buttons are pressed "
-                                           "only when they have the focus");
-    return true;
-  }
-  return TControl::SetProperty(Name, Value);
+  static constexpr std::array<TProperty<TButton>, 2> properties{{
+      {"Default", [](TButton&, const TPropertyValue& V) { OnlyFalse("Default", V); }},
+      {"Cancel", [](TButton&, const TPropertyValue& V) { OnlyFalse("Cancel", V); }},
+  }};
+  return SetByTable(properties, *this, Name, Value) || TControl::SetProperty(Name, Value);
 }
 
 bool TButton::SetEvent(std::string_view Name, TNotifyEvent Handler) {

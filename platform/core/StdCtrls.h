@@ -11,7 +11,6 @@ class TLabel : public TControl {
 public:
   using TControl::TControl;
   static const char* StaticClassName() noexcept { return "TLabel"; }
-  bool AutoSize() const noexcept { return autoSize_; }
   TAlignment Alignment() const noexcept { return alignment_; }
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;

@@ -1,17 +1,28 @@
 // Faults that the UI tests switch on in a test build of the program, to see the error
 // paths on the real controls. The shipped program links the variant in which none is ever
-// active, so it reads no environment.
+// active, so it reads no environment. The test build reads SPANULO_TEST_FAULTS, a
+// comma-separated list of the names below.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace TestHooks {
-// "picker-class": the picker's window class cannot be found.
-// "bad-form": the form description read from the executable is corrupt.
-// "label-text": setting a label's text fails.
-// "auto-dismiss": no fault, but a help for tests that run the program as a child process:
-// an error box writes what it shows to the standard error stream and presses its own OK.
-// "quit-after-paint": no fault either, the start-up benchmark's end point: the program
-// ends once its main window has painted for the first time.
-bool Active(std::string_view Fault) noexcept;
+
+enum class TFault {
+  PickerClass, // "picker-class": the picker's window class cannot be found
+  BadForm,     // "bad-form": the form description read from the executable is corrupt
+  LabelText,   // "label-text": setting a label's text fails
+  // "auto-dismiss": no fault, but a help for tests that run the program as a child process:
+  // an error box writes what it shows to the standard error stream and presses its own OK.
+  AutoDismiss,
+  // "quit-after-paint": no fault either, the start-up benchmark's end point: the program
+  // ends once its main window and every control on it have painted for the first time.
+  QuitAfterPaint,
+};
+
+bool Active(TFault Fault) noexcept;
+
+// The form description as the program reads it: with BadForm, corrupted.
+std::string DescriptionForTest(std::string Text);
+
 } // namespace TestHooks

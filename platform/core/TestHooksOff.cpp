@@ -1,3 +1,9 @@
 #include "TestHooks.h"
 
-bool TestHooks::Active(std::string_view /*Fault*/) noexcept { return false; }
+bool TestHooks::Active(TFault /*Fault*/) noexcept {
+  return false;
+}
+
+std::string TestHooks::DescriptionForTest(std::string Text) {
+  return Text;
+}

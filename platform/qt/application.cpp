@@ -43,10 +43,23 @@ void Backend::Initialize() {
   CreateOwned<TToolkit>(*Application);
 }
 
-// Qt's own high-DPI scaling keeps the layout's proportions on a dense screen, so the layout
-// is made for the density it was designed at.
-int Backend::ScreenPixelsPerInch() {
-  return 96;
+// What this backend does not honour yet: frameless and tool windows, and a calendar that
+// drops down aligned to the picker's right edge.
+const TFeatures& Backend::Features() noexcept {
+  static const TFeatures honoured = [] {
+    TFeatures features = AllFeatures();
+    for (TFeature missing : {TFeature::FrameNone, TFeature::FrameToolWindow,
+                             TFeature::FrameSizeableToolWindow, TFeature::CalendarAlignedRight})
+      features.reset(static_cast<std::size_t>(missing));
+    return features;
+  }();
+  return honoured;
+}
+
+// Qt's own high-DPI scaling keeps the layout's proportions on a dense screen: the layout's
+// pixels are Qt's device-independent ones.
+Backend::TScreenDensity Backend::ScreenDensity() {
+  return {96, true};
 }
 
 void Backend::RunMessageLoop() {

@@ -108,7 +108,7 @@ public:
 } // namespace
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  if (TestHooks::Active("picker-class"))
+  if (TestHooks::Active(TestHooks::TFault::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
   return std::make_unique<TQtPickerPeer>(Picker, QtBackend::FormWindow(Parent));

@@ -14,7 +14,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -26,24 +25,29 @@ QFont ToQFont(const TFont& Font) {
   QFont font;
   font.setFamilies({QtBackend::ToQString(Font.Name), QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
-  // A negative height is the character height without internal leading, which is what a
-  // pixel size is; the descriptions give no cell heights.
-  font.setPixelSize(std::abs(Font.Height));
-  font.setBold(Font.Style.contains(TFontStyle::fsBold));
-  font.setItalic(Font.Style.contains(TFontStyle::fsItalic));
-  font.setUnderline(Font.Style.contains(TFontStyle::fsUnderline));
-  font.setStrikeOut(Font.Style.contains(TFontStyle::fsStrikeOut));
+  // A pixel size is the characters' height; a cell's height is reached from it.
+  font.setPixelSize(Font.PixelHeight);
+  font.setBold(Font.Style.contains(TFontStyle::Bold));
+  font.setItalic(Font.Style.contains(TFontStyle::Italic));
+  font.setUnderline(Font.Style.contains(TFontStyle::Underline));
+  font.setStrikeOut(Font.Style.contains(TFontStyle::StrikeOut));
+  if (Font.HeightIncludesLeading)
+    while (font.pixelSize() > 1 && QFontMetrics(font).height() > Font.PixelHeight)
+      font.setPixelSize(font.pixelSize() - 1);
   return font;
 }
 
-QColor ToQColor(TColor Color) {
-  if (!IsSystemColor(Color)) return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
-  // The system colours stand for the roles of the style's palette.
+// The desktop's colours are the roles of the style's palette.
+QColor ToQColor(const TColor& Color) {
+  if (const auto* rgb = std::get_if<TRgb>(&Color)) return QColor(rgb->Red, rgb->Green, rgb->Blue);
   const QPalette palette = QApplication::palette();
-  if (Color == clBtnFace) return palette.color(QPalette::Button);
-  if (Color == clWindowText) return palette.color(QPalette::WindowText);
-  throw EOSError("no palette role of the Qt style stands for the system colour " +
-                 IntToStr(Color & 0xFF));
+  switch (std::get<TColorRole>(Color)) {
+  case TColorRole::ButtonFace:
+    return palette.color(QPalette::Button);
+  case TColorRole::WindowText:
+    break;
+  }
+  return palette.color(QPalette::WindowText);
 }
 
 // The frames the user cannot resize.
@@ -62,7 +66,7 @@ class TFormWindow : public QWidget {
 public:
   explicit TFormWindow(TForm& Form)
       : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
-        quitAfterPaint_(TestHooks::Active("quit-after-paint")) {}
+        quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {}
 
 protected:
   void closeEvent(QCloseEvent* Event) override {

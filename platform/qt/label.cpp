@@ -33,7 +33,7 @@ public:
   }
 
   void SetText(const std::string& Text) override {
-    if (TestHooks::Active("label-text"))
+    if (TestHooks::Active(TestHooks::TFault::LabelText))
       throw EOSError("the test fault label-text made QLabel::setText fail for " + name_);
     Widget().setText(QtBackend::ToQString(Text));
   }

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-// The form descriptions lie under :/forms/, each named by its form class in capitals.
+// The form descriptions lie under :/forms/, each named by its form class.
 std::string Backend::LoadFormResource(const std::string& Name) {
   QFile resource(QStringLiteral(":/forms/") + QString::fromStdString(Name));
   if (!resource.exists()) throw EResNotFound("the resource " + Name + " is not in the executable");

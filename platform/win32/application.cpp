@@ -17,11 +17,18 @@ void Backend::Initialize() {
                           "the date and time picker and the standard controls");
 }
 
+// Every frame, placement, alignment, date format and font style a description can ask for.
+const TFeatures& Backend::Features() noexcept {
+  static const TFeatures all = AllFeatures();
+  return all;
+}
+
 // The manifest makes the process aware of each monitor's density, so this is the density
-// of the screen itself, not one the system pretends to by stretching the window.
-int Backend::ScreenPixelsPerInch() {
+// of the screen itself, not one the system pretends to by stretching the window; the form
+// scales itself to it.
+Backend::TScreenDensity Backend::ScreenDensity() {
   const Win32::TWindowDC screen(nullptr);
-  return GetDeviceCaps(screen.Handle(), LOGPIXELSY);
+  return {GetDeviceCaps(screen.Handle(), LOGPIXELSY), false};
 }
 
 void Backend::RunMessageLoop() {

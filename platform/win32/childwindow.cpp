@@ -37,10 +37,10 @@ void TChildWindow::Move(const TRect& Bounds) {
 }
 
 void TChildWindow::ChangeText(HWND Target, const std::string& Text) {
-  SetWindowText(Target, Text, name_);
+  SetTextOf(Target, Text, name_);
 }
 
-void SetWindowText(HWND Window, const std::string& Text, const std::string& Purpose) {
+void SetTextOf(HWND Window, const std::string& Text, const std::string& Purpose) {
   if (!SetWindowTextW(Window, Widen(Text).c_str())) ThrowLastError("SetWindowTextW", Purpose);
 }
 

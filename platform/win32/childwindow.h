@@ -55,7 +55,7 @@ public:
   void SetText(const std::string& Text) override { ChangeText(Handle(), Text); }
 };
 
-// SetWindowTextW for a window of ours; Purpose names it in the error.
-void SetWindowText(HWND Window, const std::string& Text, const std::string& Purpose);
+// Sets the text of a window of ours (SetWindowTextW); Purpose names it in the error.
+void SetTextOf(HWND Window, const std::string& Text, const std::string& Purpose);
 
 } // namespace Win32

@@ -26,7 +26,8 @@ DWORD PickerStyle(const TDateTimePicker& Picker) {
 // The test build can ask for a class that does not exist, as on a system whose common
 // controls lack the picker.
 const wchar_t* PickerClass() {
-  return TestHooks::Active("picker-class") ? L"SpanuloMissingPicker" : DATETIMEPICK_CLASSW;
+  return TestHooks::Active(TestHooks::TFault::PickerClass) ? L"SpanuloMissingPicker"
+                                                           : DATETIMEPICK_CLASSW;
 }
 
 std::string Describe(const TCalendarTime& Moment) {

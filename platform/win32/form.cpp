@@ -41,8 +41,21 @@ TFrame FrameOf(TFormBorderStyle Border) {
   return {WS_OVERLAPPEDWINDOW, 0};
 }
 
-COLORREF ColorRefOf(TColor Color) {
-  return IsSystemColor(Color) ? GetSysColor(Color & 0xFF) : static_cast<COLORREF>(Color);
+int SystemColorIndex(TColorRole Role) {
+  switch (Role) {
+  case TColorRole::ButtonFace:
+    return COLOR_BTNFACE;
+  case TColorRole::WindowText:
+    break;
+  }
+  return COLOR_WINDOWTEXT;
+}
+
+COLORREF ColorRefOf(const TColor& Color) {
+  if (const auto* role = std::get_if<TColorRole>(&Color))
+    return GetSysColor(SystemColorIndex(*role));
+  const TRgb& rgb = std::get<TRgb>(Color);
+  return RGB(rgb.Red, rgb.Green, rgb.Blue);
 }
 
 HICON LoadMainIcon(int Size) {
@@ -80,12 +93,14 @@ std::wstring AvailableFace(const std::string& Name) {
 
 TUniqueFont CreateFormFont(const TFont& Font) {
   const auto has = [&](TFontStyle Style) { return Font.Style.contains(Style) ? TRUE : FALSE; };
+  // GDI asks for a cell's height as a positive number, the characters' as a negative one.
+  const int height = Font.HeightIncludesLeading ? Font.PixelHeight : -Font.PixelHeight;
   SetLastError(ERROR_SUCCESS); // GDI does not always set a code
-  TUniqueFont font(CreateFontW(Font.Height, 0, 0, 0, has(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL,
-                               has(TFontStyle::fsItalic), has(TFontStyle::fsUnderline),
-                               has(TFontStyle::fsStrikeOut), static_cast<DWORD>(Font.Charset),
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                               VARIABLE_PITCH | FF_SWISS, AvailableFace(Font.Name).c_str()));
+  TUniqueFont font(CreateFontW(height, 0, 0, 0, has(TFontStyle::Bold) ? FW_BOLD : FW_NORMAL,
+                               has(TFontStyle::Italic), has(TFontStyle::Underline),
+                               has(TFontStyle::StrikeOut), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                               AvailableFace(Font.Name).c_str()));
   if (!font) ThrowLastError("CreateFontW", "the font " + Font.Name);
   return font;
 }
@@ -132,10 +147,10 @@ ATOM TFormWindow::WindowClass() {
 TFormWindow::TFormWindow(TForm& Form)
     : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
       exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
-      quitAfterPaint_(TestHooks::Active("quit-after-paint")) {
-  if (IsSystemColor(Form.Color())) {
+      quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {
+  if (const auto* role = std::get_if<TColorRole>(&Form.Color())) {
     SetLastError(ERROR_SUCCESS);
-    background_ = GetSysColorBrush(Form.Color() & 0xFF);
+    background_ = GetSysColorBrush(SystemColorIndex(*role));
     if (!background_) ThrowLastError("GetSysColorBrush", "the form's colour");
   } else {
     SetLastError(ERROR_SUCCESS);
@@ -171,13 +186,18 @@ SIZE TFormWindow::OuterSize(const TSize& Client) const {
 }
 
 void TFormWindow::SetBounds(const TRect& Bounds) {
-  if (!SetWindowPos(handle_, nullptr, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height,
+  const SIZE outer = OuterSize({Bounds.Width, Bounds.Height});
+  PlaceFrame({Bounds.Left, Bounds.Top, outer.cx, outer.cy});
+}
+
+void TFormWindow::PlaceFrame(const TRect& Frame) {
+  if (!SetWindowPos(handle_, nullptr, Frame.Left, Frame.Top, Frame.Width, Frame.Height,
                     SWP_NOZORDER | SWP_NOACTIVATE))
     ThrowLastError("SetWindowPos", "the window of form " + form_.Name());
 }
 
 void TFormWindow::SetText(const std::string& Text) {
-  SetWindowText(handle_, Text, "the window of form " + form_.Name());
+  SetTextOf(handle_, Text, "the window of form " + form_.Name());
 }
 
 TSize TFormWindow::TextExtent(const std::string& Text) const {
@@ -210,10 +230,10 @@ void TFormWindow::Show() {
   const int width = window.right - window.left;
   const int height = window.bottom - window.top;
   if (form_.Position() == TPosition::poScreenCenter) {
-    SetBounds({std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
-               std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2), width, height});
+    PlaceFrame({std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
+                std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2), width, height});
   } else if (form_.Position() == TPosition::poDesigned) {
-    SetBounds({form_.Left(), form_.Top(), width, height});
+    PlaceFrame({form_.Left(), form_.Top(), width, height});
   }
   ShowWindow(handle_, StartupShowCommand());
   if (!UpdateWindow(handle_)) ThrowLastError("UpdateWindow", "the window of form " + form_.Name());

@@ -45,6 +45,8 @@ private:
   LRESULT OnPaint();
   void FocusControl();
   SIZE OuterSize(const TSize& Client) const;
+  // Places the outer rectangle, frame included, on the screen.
+  void PlaceFrame(const TRect& Frame);
 
   TForm& form_;
   DWORD style_;

@@ -27,7 +27,7 @@ public:
 
   // The test build can make this fail as it fails for a window that is already gone.
   void SetText(const std::string& Text) override {
-    ChangeText(TestHooks::Active("label-text") ? nullptr : Handle(), Text);
+    ChangeText(TestHooks::Active(TestHooks::TFault::LabelText) ? nullptr : Handle(), Text);
   }
 };
 

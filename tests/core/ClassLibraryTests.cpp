@@ -126,11 +126,41 @@ TEST_F(ClassLibraryTest, DenserScreenScalesFontThenLayoutByTextHeight) {
   State().PixelsPerInch = 144;
   TProbeForm* form = nullptr;
   Application->CreateForm(form);
-  EXPECT_EQ(form->FormFont().Height, -17); // -11 x 144 / 96, rounded
+  EXPECT_EQ(form->FormFont().PixelHeight, 17); // 11 x 144 / 96, rounded
   // The fake's text is 13 x 17 / 11 = 20 pixels high: everything scales by 20 / 13.
   EXPECT_EQ(State().ClientSize, (TSize{308, 154}));
   EXPECT_EQ(form->Button1->BoundsRect(), (TRect{185, 15, 115, 38}));
   EXPECT_EQ(form->PixelsPerInch(), 144);
+}
+
+TEST_F(ClassLibraryTest, AToolkitThatScalesWindowsItselfKeepsTheLayoutAsMade) {
+  State().PixelsPerInch = 144;
+  State().ToolkitScales = true;
+  TProbeForm* form = nullptr;
+  Application->CreateForm(form);
+  EXPECT_EQ(form->FormFont().PixelHeight, 11);
+  EXPECT_EQ(State().ClientSize, (TSize{200, 100}));
+  EXPECT_EQ(form->Button1->BoundsRect(), (TRect{120, 10, 75, 25}));
+}
+
+TEST_F(ClassLibraryTest, AFormsCaptionAndBoundsSetAfterCreationReachItsWindow) {
+  TProbeForm* form = nullptr;
+  Application->CreateForm(form);
+  form->SetCaption("Renamed");
+  form->SetBounds({40, 30, 250, 120});
+  EXPECT_EQ(State().Texts["Probe"], "Renamed");
+  EXPECT_EQ(State().Bounds["Probe"], (TRect{40, 30, 250, 120}));
+  EXPECT_EQ(form->ClientWidth(), 250);
+  EXPECT_EQ(form->ClientHeight(), 120);
+}
+
+TEST_F(ClassLibraryTest, DestroyingTheComponentsLetsTheApplicationComeUpAgain) {
+  Application->Initialize();
+  Application->Initialize();
+  EXPECT_EQ(State().Initialized, 1);
+  Application->DestroyComponents();
+  Application->Initialize();
+  EXPECT_EQ(State().Initialized, 2);
 }
 
 TEST_F(ClassLibraryTest, SameDensityKeepsTheLayoutWhateverTheFont) {

@@ -28,10 +28,10 @@ using FakeBackend::State;
 int Clamped(std::int64_t Size) {
   return static_cast<int>(std::clamp<std::int64_t>(Size, INT_MIN, INT_MAX));
 }
-// A size at the font height -11 scaled to FontHeight, rounded as MulDiv rounds.
-std::int64_t AtFontHeight(int Size, int FontHeight) {
-  const std::int64_t scaled = Size * -static_cast<std::int64_t>(FontHeight);
-  return (scaled + (scaled < 0 ? -5 : 5)) / 11;
+// A size at a font of 11 pixels scaled to PixelHeight, rounded as ScaledBy rounds.
+std::int64_t AtFontHeight(int Size, int PixelHeight) {
+  const std::int64_t scaled = Size * static_cast<std::int64_t>(PixelHeight);
+  return (scaled + 5) / 11;
 }
 
 template <class TBase> class TFakePeer : public TBase {
@@ -59,7 +59,7 @@ public:
     State().ClientSize = {Form.ClientWidth(), Form.ClientHeight()};
   }
   TSize TextExtent(const std::string& Text) const override {
-    const int height = form_.FormFont().Height;
+    const int height = form_.FormFont().PixelHeight;
     return {
         Clamped(static_cast<std::int64_t>(Text.size()) * AtFontHeight(State().CharWidth, height)),
         Clamped(AtFontHeight(State().LineHeight, height))};
@@ -78,9 +78,14 @@ template <class TPeer> std::unique_ptr<TPeer> Made(TControl& Control, std::uniqu
 }
 } // namespace
 
-void Backend::Initialize() {}
-int Backend::ScreenPixelsPerInch() {
-  return State().PixelsPerInch;
+void Backend::Initialize() {
+  ++State().Initialized;
+}
+const TFeatures& Backend::Features() noexcept {
+  return State().Features;
+}
+Backend::TScreenDensity Backend::ScreenDensity() {
+  return {State().PixelsPerInch, State().ToolkitScales};
 }
 
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {

@@ -2,6 +2,7 @@
 // what the core asks of the platform and lets a test play the platform's part.
 #pragma once
 
+#include "Features.h"
 #include "Peers.h"
 
 #include <map>
@@ -18,17 +19,21 @@ struct TShownBox {
 struct TState {
   std::map<std::string, std::string> Resources; // name -> form description
   int PixelsPerInch = 96;
+  bool ToolkitScales = false;
+  TFeatures Features = AllFeatures();
   int CharWidth = 6;   // every character is this wide...
-  int LineHeight = 13; // ...and a line this high, at a font height of -11
+  int LineHeight = 13; // ...and a line this high, at a font of 11 pixels
   std::string ExecutablePath = "C:\\Program Files\\Spanulo\\Spanulo.exe";
   bool FailPickerCreation = false;
   std::vector<TShownBox> Boxes;
   std::vector<std::string> Created, Destroyed; // control names, in order
   std::map<std::string, std::string> Texts;    // control name -> text shown
-  std::map<std::string, TRect> Bounds;         // control name -> bounds shown
+  std::map<std::string, TRect> Bounds;         // control name -> bounds shown (a form's: its
+                                               // frame's place and its client size)
   std::map<std::string, TCalendarTime> Values; // picker name -> value shown
   TSize ClientSize{0, 0};
   bool Shown = false, LoopRan = false, QuitAsked = false;
+  int Initialized = 0; // times the toolkit was brought up
 };
 
 // The state of the fake platform, reset by Reset().

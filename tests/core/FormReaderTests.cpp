@@ -16,7 +16,7 @@ namespace {
 class FormReaderTest : public ClassLibraryTest {};
 
 TEST_F(FormReaderTest, MainFormGetsEveryValueOfItsDescription) {
-  FakeBackend::State().Resources["TFORM1"] = MainFormText;
+  FakeBackend::State().Resources["TForm1"] = MainFormText;
   Application->CreateForm(Form1);
   ASSERT_NE(Form1, nullptr);
   EXPECT_EQ(Application->MainForm(), Form1);
@@ -24,10 +24,10 @@ TEST_F(FormReaderTest, MainFormGetsEveryValueOfItsDescription) {
   EXPECT_EQ(Form1->Caption(), "Spanulo");
   EXPECT_EQ(Form1->BorderStyle(), TFormBorderStyle::bsDialog);
   EXPECT_EQ(Form1->Position(), TPosition::poScreenCenter);
-  EXPECT_EQ(Form1->Color(), clBtnFace);
+  EXPECT_EQ(Form1->Color(), TColor(TColorRole::ButtonFace));
   EXPECT_EQ(Form1->ClientWidth(), 330);
   EXPECT_EQ(Form1->ClientHeight(), 279);
-  EXPECT_EQ(Form1->FormFont(), (TFont{"MS Sans Serif", -11, DEFAULT_CHARSET, clWindowText, {}}));
+  EXPECT_EQ(Form1->FormFont(), (TFont{"MS Sans Serif", 11, false, TColorRole::WindowText, {}}));
   EXPECT_EQ(Form1->ComponentCount(), 16);
 
   // Each picker holds its one value to the last digit.
@@ -50,7 +50,7 @@ TEST_F(FormReaderTest, MainFormGetsEveryValueOfItsDescription) {
 }
 
 TEST_F(FormReaderTest, WindowsAreCreatedInTabOrderThenLabels) {
-  FakeBackend::State().Resources["TFORM1"] = MainFormText;
+  FakeBackend::State().Resources["TForm1"] = MainFormText;
   Application->CreateForm(Form1);
   const auto& created = FakeBackend::State().Created;
   ASSERT_EQ(created.size(), 17u);
@@ -77,14 +77,14 @@ class BadDescriptionTest : public ClassLibraryTest,
                            public ::testing::WithParamInterface<TBadDescription> {};
 
 TEST_P(BadDescriptionTest, IsRefusedWithItsLineAndNoFormIsLeft) {
-  FakeBackend::State().Resources["TPROBEFORM"] = GetParam().Text;
+  FakeBackend::State().Resources["TProbeForm"] = GetParam().Text;
   TProbeForm* form = reinterpret_cast<TProbeForm*>(1);
   try {
     Application->CreateForm(form);
     FAIL() << "the description was accepted";
   } catch (const EReadError& error) {
     EXPECT_THAT(error.Message(), HasSubstr(GetParam().Expected));
-    EXPECT_THAT(error.Message(), HasSubstr("form description TPROBEFORM, line "));
+    EXPECT_THAT(error.Message(), HasSubstr("form description TProbeForm, line "));
   }
   EXPECT_EQ(form, nullptr);
   EXPECT_EQ(Application->ComponentCount(), 0);
@@ -138,13 +138,53 @@ const TBadDescription BadDescriptions[] = {
     {"FontWithoutSize", Probe("  Font.Height = 0\n"), "line 2: a font height must lie between"},
     {"DefaultButton", Probe("  object Button1: TButton\n    Default = True\n  end\n"),
      "line 3: Default = True is not supported"},
+    {"UnknownColour", Probe("  Color = clPink\n"), "line 2: 'clPink' is not one of clBtnFace"},
+    {"ColourBeyondRgb", Probe("  Color = 16777216\n"),
+     "line 2: the colour 16777216 is neither $00BBGGRR nor a known desktop colour"},
+    {"UnknownDesktopColour", Probe("  Color = -2147483647\n"), "the colour -2147483647 is neither"},
+    {"CharsetOtherThanTheSystems", Probe("  Font.Charset = ANSI_CHARSET\n"),
+     "line 2: 'ANSI_CHARSET' is not one of DEFAULT_CHARSET"},
+    {"FormsOuterSize", Probe("  Width = 300\n"),
+     "line 2: a form's size is given as ClientWidth and ClientHeight, not as Width"},
+    {"TabOrderOfALabel", Probe("  object lblResult: TLabel\n    TabOrder = 1\n  end\n"),
+     "line 3: lblResult takes no focus and so has no TabOrder"},
 };
 
 INSTANTIATE_TEST_SUITE_P(FormReader, BadDescriptionTest, ::testing::ValuesIn(BadDescriptions),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(FormReaderTest, ColoursAreDesktopRolesOrRedGreenAndBlue) {
+  const std::pair<const char*, TColor> cases[] = {{"clBtnFace", TColorRole::ButtonFace},
+                                                  {"-2147483633", TColorRole::ButtonFace},
+                                                  {"clWindowText", TColorRole::WindowText},
+                                                  {"clWhite", TRgb{255, 255, 255}},
+                                                  {"255", TRgb{255, 0, 0}},
+                                                  {"16711680", TRgb{0, 0, 255}}};
+  for (const auto& [written, color] : cases) {
+    FakeBackend::Reset();
+    FakeBackend::State().Resources["TProbeForm"] =
+        Probe(std::string("  Color = ") + written + "\n" + ProbeParts);
+    TProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_EQ(form->Color(), color) << written;
+    Application->DestroyComponents();
+  }
+}
+
+// What the platform lacks is refused by name, never quietly done some other way.
+TEST_F(FormReaderTest, AValueThePlatformDoesNotHonourIsRefused) {
+  FakeBackend::State().Features.reset(static_cast<std::size_t>(TFeature::FrameToolWindow));
+  FakeBackend::State().Resources["TProbeForm"] =
+      Probe("  BorderStyle = bsToolWindow\n" + ProbeParts);
+  TProbeForm* form = nullptr;
+  EXPECT_THAT([&] { Application->CreateForm(form); },
+              ::testing::ThrowsMessage<EReadError>(
+                  HasSubstr("line 2: bsToolWindow is not honoured on this platform")));
+  EXPECT_EQ(form, nullptr);
+}
+
 TEST_F(FormReaderTest, StringsTakeQuotesAndCharacterCodes) {
-  FakeBackend::State().Resources["TPROBEFORM"] =
+  FakeBackend::State().Resources["TProbeForm"] =
       Probe("  Caption = 'It''s'#32'a '#8364' sign'\n" + ProbeParts);
   TProbeForm* form = nullptr;
   Application->CreateForm(form);
@@ -158,7 +198,7 @@ TEST_F(FormReaderTest, MissingResourceIsNamed) {
     Application->CreateForm(form);
     FAIL();
   } catch (const EResNotFound& error) {
-    EXPECT_THAT(error.Message(), HasSubstr("TPROBEFORM"));
+    EXPECT_THAT(error.Message(), HasSubstr("TProbeForm"));
   }
   EXPECT_EQ(form, nullptr);
 }

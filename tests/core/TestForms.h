@@ -68,7 +68,7 @@ protected:
   void SetUp() override {
     Application->DestroyComponents();
     FakeBackend::Reset();
-    FakeBackend::State().Resources["TPROBEFORM"] = ProbeFormText;
+    FakeBackend::State().Resources["TProbeForm"] = ProbeFormText;
   }
   void TearDown() override { Application->DestroyComponents(); }
 };

@@ -58,7 +58,7 @@ void UseCreatedForm() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   FakeBackend::Reset();
-  FakeBackend::State().Resources["TFORM1"].assign(reinterpret_cast<const char*>(Data), Size);
+  FakeBackend::State().Resources["TForm1"].assign(reinterpret_cast<const char*>(Data), Size);
   try {
     Application->CreateForm(Form1);
     UseCreatedForm();

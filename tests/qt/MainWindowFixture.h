@@ -2,7 +2,6 @@
 // widgets found by the names the form description gives them.
 #pragma once
 
-#include "Backend.h"
 #include "Forms.h"
 #include "Main.h"
 #include "Scenarios.h"
@@ -33,10 +32,9 @@ protected:
   void SetUp() override {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     unsetenv("SPANULO_TEST_FAULTS");
-    Application->Initialize();
     // A test before this one in the same process took the toolkit down with the
     // application's components; it comes back for this one.
-    Backend::Initialize();
+    Application->Initialize();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Application->CreateForm(Form1);
     Application->MainForm()->Show();
