@@ -1,5 +1,5 @@
-// The nine date and time difference routines: the cases the document names, and random
-// pairs across the range against the exact reference.
+// The nine date and time difference routines: the cases that pin their rounding, sign and
+// day rules, and random pairs across the range against the exact reference.
 #include "Dates.h"
 #include "ExactReference.h"
 #include "TestValues.h"
@@ -72,7 +72,7 @@ TEST(TimeDifferences, CountTheTimeOfDayOfTheDifference) {
            {OnThePickersDay(10, 30, 15), OnThePickersDay(12, 45, 50), 2, 135, 8'135, 8'135'000},
            {OnThePickersDay(0, 0, 0), OnThePickersDay(23, 59, 59), 23, 1'439, 86'399, 86'399'000},
            {OnThePickersDay(10, 50, 0), OnThePickersDay(11, 10, 0), 0, 20, 1'200, 1'200'000},
-           // The Overview's typical use: values read from the pickers as they stand.
+           // A morning's times read from the pickers, to the last digit they hold.
            {36'693.4376736111, 36'693.5318287037, 2, 135, 8'135, 8'135'000},
            // 1899-12-29 06:00 to 1899-12-30 06:00: a day on the clock, but the values lie
            // 1.5 apart by the negative-date rule, and the difference's time of day is 12:00.
