@@ -1,15 +1,22 @@
 // The simplest window a Qt Widgets program can show, for comparison with Spanulo's
-// start-up: one QWidget that ends the process once it has painted for the first time.
+// start-up: one QWidget that says so on its standard output once it has painted for the first
+// time, and ends.
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 class TBareWindow : public QWidget {
 protected:
   void paintEvent(QPaintEvent* event) override {
     QWidget::paintEvent(event);
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, [] {
+      std::fputs("painted\n", stdout);
+      std::fflush(stdout);
+      QCoreApplication::quit();
+    });
   }
 };
 } // namespace

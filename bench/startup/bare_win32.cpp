@@ -1,6 +1,9 @@
 // The simplest window a Win32 program can show, for comparison with Spanulo's start-up:
-// one top-level window that ends the process once it has painted for the first time.
+// one top-level window that says so on its standard output once it has painted for the
+// first time, and ends.
 #include <windows.h>
+
+#include <cstdio>
 
 namespace {
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -9,6 +12,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
     EndPaint(window, &paint);
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
     // Ends as a well-behaved program does, by destroying its window, as Spanulo does too.
     DestroyWindow(window);
     return 0;

@@ -1,6 +1,7 @@
 // The same dialog as Spanulo's in the plainest Qt Widgets code, for the start-up benchmark:
 // ten labels, two push buttons and four date-time editors in the same font, places and
-// values. It ends the process once the window and every widget on it have painted.
+// values. Once the window and every widget on it have painted it says so on its standard
+// output, and ends.
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -39,7 +42,11 @@ protected:
   void paintEvent(QPaintEvent* event) override {
     QWidget::paintEvent(event);
     // The children paint in the same pass, after their parent: quit once it is over.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, [] {
+      std::fputs("painted\n", stdout);
+      std::fflush(stdout);
+      QCoreApplication::quit();
+    });
   }
 
 private:

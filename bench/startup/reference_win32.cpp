@@ -1,8 +1,10 @@
 // The same dialog as Spanulo's in the plainest Win32 code there is, for the start-up
 // benchmark: one window, ten STATIC, two BUTTON and four SysDateTimePick32 windows in the
-// same font, places and values, the same manifest and icon. It ends the process once the
-// window and every control on it have painted for the first time.
+// same font, places and values, the same manifest and icon. Once the window and every
+// control on it have painted for the first time it says so on its standard output, and ends.
 #include <windows.h>
+
+#include <cstdio>
 
 #include <commctrl.h>
 
@@ -65,6 +67,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
     // The controls paint after their parent: the end point is every one of them painted.
     RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
     DestroyWindow(window);
     return result;
   }

@@ -15,8 +15,9 @@ enum class TFault {
   // "auto-dismiss": no fault, but a help for tests that run the program as a child process:
   // an error box writes what it shows to the standard error stream and presses its own OK.
   AutoDismiss,
-  // "quit-after-paint": no fault either, the start-up benchmark's end point: the program
-  // ends once its main window and every control on it have painted for the first time.
+  // "quit-after-paint": no fault either, the start-up benchmark's end point: once its main
+  // window and every control on it have painted for the first time, the program says so
+  // (FirstPaintDone) and ends.
   QuitAfterPaint,
 };
 
@@ -24,5 +25,9 @@ bool Active(TFault Fault) noexcept;
 
 // The form description as the program reads it: with BadForm, corrupted.
 std::string DescriptionForTest(std::string Text);
+
+// Writes the line "painted" to the standard output stream, where the start-up benchmark
+// takes the time of the first complete paint from.
+void FirstPaintDone() noexcept;
 
 } // namespace TestHooks

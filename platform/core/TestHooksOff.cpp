@@ -7,3 +7,5 @@ bool TestHooks::Active(TFault /*Fault*/) noexcept {
 std::string TestHooks::DescriptionForTest(std::string Text) {
   return Text;
 }
+
+void TestHooks::FirstPaintDone() noexcept {}

@@ -2,6 +2,7 @@
 #include "TestHooks.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -29,4 +30,9 @@ std::string TestHooks::DescriptionForTest(std::string Text) {
   if (const auto at = Text.find(known); at != std::string::npos)
     Text.replace(at, known.size(), "TDateTimePickr");
   return Text;
+}
+
+void TestHooks::FirstPaintDone() noexcept {
+  std::fputs("painted\n", stdout);
+  std::fflush(stdout);
 }

@@ -74,10 +74,15 @@ protected:
     form_.Closed();
   }
 
-  // The start-up benchmark's end point: the window has painted once.
+  // The start-up benchmark's end point: the window has painted once. Its controls paint in
+  // the same pass, after it, so the end comes once the pass is over.
   void paintEvent(QPaintEvent* Event) override {
     QWidget::paintEvent(Event);
-    if (quitAfterPaint_) QTimer::singleShot(0, qApp, [] { Backend::QuitMessageLoop(); });
+    if (quitAfterPaint_)
+      QTimer::singleShot(0, qApp, [] {
+        TestHooks::FirstPaintDone();
+        Backend::QuitMessageLoop();
+      });
   }
 
 private:

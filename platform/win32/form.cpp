@@ -294,6 +294,7 @@ LRESULT TFormWindow::OnPaint() {
   const LRESULT result = DefWindowProcW(handle_, WM_PAINT, 0, 0);
   if (quitAfterPaint_) {
     RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    TestHooks::FirstPaintDone();
     Backend::QuitMessageLoop();
   }
   return result;
