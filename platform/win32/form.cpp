@@ -194,11 +194,29 @@ TSize TFormWindow::TextExtent(const std::string& Text) const {
   return {extent.cx, metrics.tmHeight};
 }
 
+// The frame as the window has it: on a monitor of another density than the system's, the
+// system draws it to that density, and the metrics that AdjustWindowRectEx goes by are not
+// the monitor's.
 void TFormWindow::SetClientSize(const TSize& Size) {
-  const SIZE outer = OuterSize(Size);
-  if (!SetWindowPos(handle_, nullptr, 0, 0, outer.cx, outer.cy,
+  RECT outer{};
+  RECT client{};
+  if (!GetWindowRect(handle_, &outer))
+    ThrowLastError("GetWindowRect", "the window of form " + form_.Name());
+  if (!GetClientRect(handle_, &client))
+    ThrowLastError("GetClientRect", "the window of form " + form_.Name());
+  const int frameWidth = (outer.right - outer.left) - client.right;
+  const int frameHeight = (outer.bottom - outer.top) - client.bottom;
+  if (!SetWindowPos(handle_, nullptr, 0, 0, Size.Width + frameWidth, Size.Height + frameHeight,
                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
     ThrowLastError("SetWindowPos", "the window of form " + form_.Name());
+}
+
+// The controls take the new font before the old one goes: they draw in it until then.
+void TFormWindow::SetFont(const TFont& Font) {
+  TUniqueFont font = CreateFormFont(Font);
+  for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  font_ = std::move(font);
 }
 
 // Centred on the screen by half the difference of the sizes, but never beyond its left or
@@ -263,6 +281,8 @@ LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     return OnGetDefaultId();
   case WM_PAINT:
     return OnPaint();
+  case WM_DPICHANGED:
+    return OnDensityChanged(HIWORD(WParam), reinterpret_cast<const RECT*>(LParam));
   }
   return DefWindowProcW(handle_, Message, WParam, LParam);
 }
@@ -273,6 +293,17 @@ LRESULT TFormWindow::OnPaint() {
   const LRESULT result = DefWindowProcW(handle_, WM_PAINT, 0, 0);
   if (quitAfterPaint_) Backend::QuitMessageLoop();
   return result;
+}
+
+// The system stretches no window of a program that follows each monitor's density: on a
+// monitor of another density the window takes the place the system suggests, and the form
+// lays itself out for that density as it does at start-up.
+LRESULT TFormWindow::OnDensityChanged(int PixelsPerInch, const RECT* Suggested) {
+  if (Suggested)
+    SetBounds({Suggested->left, Suggested->top, Suggested->right - Suggested->left,
+               Suggested->bottom - Suggested->top});
+  form_.ChangeDensity(PixelsPerInch);
+  return 0;
 }
 
 // Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which
