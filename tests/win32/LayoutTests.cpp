@@ -51,6 +51,7 @@ constexpr TCaptioned CaptionsAndResults[] = {{"Days between:", Label1, lblDays},
                                              {"Seconds", Label6, lblSeconds},
                                              {"Milliseconds", Label8, lblMilliseconds}};
 
+// The density the prefix gives every program in it, this driver's included.
 int ScreenDensity() {
   const HDC screen = GetDC(nullptr);
   const int density = GetDeviceCaps(screen, LOGPIXELSY);
