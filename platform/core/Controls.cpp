@@ -86,13 +86,13 @@ const TFont& TControl::Font() const {
 
 bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Value) {
   if (Property == "Left") {
-    bounds_.Left = Value.AsInteger();
+    bounds_.Left = describedBounds_.Left = Value.AsInteger();
   } else if (Property == "Top") {
-    bounds_.Top = Value.AsInteger();
+    bounds_.Top = describedBounds_.Top = Value.AsInteger();
   } else if (Property == "Width") {
-    bounds_.Width = Value.AsInteger();
+    bounds_.Width = describedBounds_.Width = Value.AsInteger();
   } else if (Property == "Height") {
-    bounds_.Height = Value.AsInteger();
+    bounds_.Height = describedBounds_.Height = Value.AsInteger();
   } else if (Property == "Caption") {
     SetCaption(Value.AsString());
   } else if (Property == "TabOrder" && TakesFocus()) {
@@ -109,11 +109,12 @@ bool TControl::SetEvent(std::string_view /*Event*/, TNotifyEvent /*Handler*/) {
   return false;
 }
 
+// From the described bounds, not the present ones: a layout scaled for one density and then
+// for another is the layout of the second, with no rounding carried over from the first.
 void TControl::ScaleBy(int Multiplier, int Divider) {
-  bounds_ = {MulDiv(bounds_.Left, Multiplier, Divider), MulDiv(bounds_.Top, Multiplier, Divider),
-             MulDiv(bounds_.Width, Multiplier, Divider),
-             MulDiv(bounds_.Height, Multiplier, Divider)};
-  if (peer_) peer_->SetBounds(bounds_);
+  const TRect& from = describedBounds_;
+  SetBounds({MulDiv(from.Left, Multiplier, Divider), MulDiv(from.Top, Multiplier, Divider),
+             MulDiv(from.Width, Multiplier, Divider), MulDiv(from.Height, Multiplier, Divider)});
 }
 
 void TControl::AttachPeer(std::unique_ptr<TControlPeer> Peer) {

@@ -75,7 +75,8 @@ public:
 
   // Creates the native window on the parent's; scales are applied before.
   virtual void CreatePeer(TFormPeer& ParentPeer) = 0;
-  void ScaleBy(int Multiplier, int Divider);
+  // Places the control at its described bounds times Multiplier / Divider.
+  virtual void ScaleBy(int Multiplier, int Divider);
 
 protected:
   void AttachPeer(std::unique_ptr<TControlPeer> Peer);
@@ -85,6 +86,7 @@ protected:
 private:
   TForm* parent_ = nullptr;
   TRect bounds_{0, 0, 0, 0};
+  TRect describedBounds_{0, 0, 0, 0}; // as the description gave them, whatever the scale
   std::string caption_;
   int tabOrder_ = -1;
   std::unique_ptr<TControlPeer> peer_;

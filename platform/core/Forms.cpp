@@ -86,12 +86,12 @@ void TForm::Create() {
 }
 
 void TForm::CreateWindowAndControls() {
+  design_ = {pixelsPerInch_, textHeight_, font_.Height, {clientWidth_, clientHeight_}};
   const int screenPixelsPerInch = Backend::ScreenPixelsPerInch();
-  const bool otherDensity = screenPixelsPerInch != pixelsPerInch_;
-  if (otherDensity) font_.Height = MulDiv(font_.Height, screenPixelsPerInch, pixelsPerInch_);
+  font_.Height = FontHeightAt(screenPixelsPerInch);
   peer_ = Backend::CreateFormPeer(*this);
   if (!peer_) throw EOSError("the window of form '" + Name() + "' was not created");
-  if (otherDensity) ApplyDensity(screenPixelsPerInch);
+  LayOutFor(screenPixelsPerInch);
 
   std::vector<TControl*> controls = Controls();
   // Windows and widgets take their tab order from the order of creation.
@@ -104,18 +104,37 @@ void TForm::CreateWindowAndControls() {
     control->CreatePeer(*peer_);
 }
 
-// The font has been scaled by the densities; when its text height then differs from the
-// one the layout was made for, the layout follows the text.
-void TForm::ApplyDensity(int ScreenPixelsPerInch) {
+void TForm::ChangeDensity(int ScreenPixelsPerInch) {
+  if (!peer_) throw EInvalidOperation("form '" + Name() + "' has no window to lay out");
+  font_.Height = FontHeightAt(ScreenPixelsPerInch);
+  peer_->SetFont(font_);
+  LayOutFor(ScreenPixelsPerInch);
+}
+
+// The font grows with the density, in proportion to the one the layout was made for.
+int TForm::FontHeightAt(int ScreenPixelsPerInch) const {
+  if (ScreenPixelsPerInch <= 0)
+    throw EInvalidOperation("form '" + Name() + "' cannot be laid out for a screen of " +
+                            IntToStr(ScreenPixelsPerInch) + " pixels per inch");
+  return MulDiv(design_.FontHeight, ScreenPixelsPerInch, design_.PixelsPerInch);
+}
+
+// At the density the layout was made for, it stays as made, whatever the font. At another,
+// when the font's text height differs from the one the layout was made for, the layout
+// follows the text. Each density's layout is made afresh from the description, so that a
+// window moved from screen to screen and back never drifts by a pixel of rounding.
+void TForm::LayOutFor(int ScreenPixelsPerInch) {
   const int measured = peer_->TextExtent("0").Height;
-  if (measured > 0 && measured != textHeight_) ScaleControls(measured, textHeight_);
+  const bool followsText = ScreenPixelsPerInch != design_.PixelsPerInch && measured > 0 &&
+                           measured != design_.TextHeight;
+  textHeight_ = followsText ? measured : design_.TextHeight;
   pixelsPerInch_ = ScreenPixelsPerInch;
-  textHeight_ = measured;
+  ScaleControls(textHeight_, design_.TextHeight);
 }
 
 void TForm::ScaleControls(int Multiplier, int Divider) {
-  clientWidth_ = MulDiv(clientWidth_, Multiplier, Divider);
-  clientHeight_ = MulDiv(clientHeight_, Multiplier, Divider);
+  clientWidth_ = MulDiv(design_.ClientSize.Width, Multiplier, Divider);
+  clientHeight_ = MulDiv(design_.ClientSize.Height, Multiplier, Divider);
   peer_->SetClientSize({clientWidth_, clientHeight_});
   for (TControl* control : Controls())
     control->ScaleBy(Multiplier, Divider);

@@ -87,6 +87,9 @@ public:
 
   // The backend reports that the user closed the window.
   void Closed();
+  // The backend reports that the window has reached a screen of another density: the form
+  // lays itself out for it as it does at start-up.
+  void ChangeDensity(int ScreenPixelsPerInch);
   void Show();
 
   bool SetProperty(std::string_view Property, const TPropertyValue& Value) override;
@@ -99,7 +102,8 @@ private:
   friend class TFormReader;
   void CreateWindowAndControls();
   std::vector<TControl*> Controls() const;
-  void ApplyDensity(int ScreenPixelsPerInch);
+  int FontHeightAt(int ScreenPixelsPerInch) const;
+  void LayOutFor(int ScreenPixelsPerInch);
   void ScaleControls(int Multiplier, int Divider);
   static int PositiveInteger(const TPropertyValue& Value);
 
@@ -112,6 +116,11 @@ private:
   int pixelsPerInch_ = 96;
   int textHeight_ = 13;
   bool oldCreateOrder_ = false;
+  // What the description made the layout for, kept while the form follows the screen's.
+  struct TDesign {
+    int PixelsPerInch, TextHeight, FontHeight;
+    TSize ClientSize;
+  } design_{};
   std::unique_ptr<TFormPeer> peer_;
 };
 

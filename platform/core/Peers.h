@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct TFont;
+
 struct TRect {
   int Left, Top, Width, Height;
   friend bool operator==(const TRect&, const TRect&) = default;
@@ -39,6 +41,8 @@ public:
   // The size of a line of text in the form's font, in client pixels.
   virtual TSize TextExtent(const std::string& Text) const = 0;
   virtual void SetClientSize(const TSize& Size) = 0;
+  // Draws the form and every control on it in Font from now on.
+  virtual void SetFont(const TFont& Font) = 0;
   // Shows the window as the start-up show command asks (placed by the form's Position),
   // with the keyboard focus on the first control in tab order.
   virtual void Show() = 0;

@@ -28,6 +28,7 @@ struct TState {
   std::map<std::string, TRect> Bounds;         // control name -> bounds shown
   std::map<std::string, TCalendarTime> Values; // picker name -> value shown
   TSize ClientSize{0, 0};
+  int FontHeight = 0; // the form's font as last set after its window was made
   bool Shown = false, LoopRan = false, QuitAsked = false;
 };
 
