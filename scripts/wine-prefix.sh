@@ -11,9 +11,11 @@ spanulo_prepare_wine() {
     wineserver -w
   fi
   # Wine's own fonts (fonts-wine), among them "MS Sans Serif", which the form is laid out
-  # in; this Wine looks for them only in the prefix's Fonts folder.
+  # in; this Wine looks for them only in the prefix's Fonts folder. A prefix that stands for
+  # a user's, which has none of them, says so.
   local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-  if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserife.fon" ]; then
+  if [ -d /usr/share/wine/fonts ] && [ ! -f "$fonts/sserife.fon" ] &&
+    [ ! -f "$WINEPREFIX/no-extra-fonts" ]; then
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/* "$fonts/"
   fi

@@ -129,10 +129,10 @@ const TFont& TControl::Font() const {
 
 bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Value) {
   static constexpr std::array<TProperty<TControl>, 6> properties{{
-      {"Left", [](TControl& C, const TPropertyValue& V) { C.bounds_.Left = V.AsInteger(); }},
-      {"Top", [](TControl& C, const TPropertyValue& V) { C.bounds_.Top = V.AsInteger(); }},
-      {"Width", [](TControl& C, const TPropertyValue& V) { C.bounds_.Width = V.AsInteger(); }},
-      {"Height", [](TControl& C, const TPropertyValue& V) { C.bounds_.Height = V.AsInteger(); }},
+      {"Left", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Left, V); }},
+      {"Top", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Top, V); }},
+      {"Width", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Width, V); }},
+      {"Height", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Height, V); }},
       {"Caption", [](TControl& C, const TPropertyValue& V) { C.SetCaption(V.AsString()); }},
       {"TabOrder",
        [](TControl& C, const TPropertyValue& V) {
@@ -144,16 +144,22 @@ bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Valu
   return SetByTable(properties, *this, Property, Value);
 }
 
+void TControl::Describe(int TRect::*Edge, const TPropertyValue& Value) {
+  bounds_.*Edge = describedBounds_.*Edge = Value.AsInteger();
+}
+
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink, which the overrides move from
 bool TControl::SetEvent(std::string_view /*Event*/, TNotifyEvent /*Handler*/) {
   return false;
 }
 
+// From the described bounds, not the present ones: a layout scaled for one density and then
+// for another is the layout of the second, with no rounding carried over from the first.
 void TControl::ScaleBy(int Multiplier, int Divider) {
-  SetBounds({ScaledBy(bounds_.Left, Multiplier, Divider),
-             ScaledBy(bounds_.Top, Multiplier, Divider),
-             ScaledBy(bounds_.Width, Multiplier, Divider),
-             ScaledBy(bounds_.Height, Multiplier, Divider)});
+  const TRect& from = describedBounds_;
+  SetBounds({ScaledBy(from.Left, Multiplier, Divider), ScaledBy(from.Top, Multiplier, Divider),
+             ScaledBy(from.Width, Multiplier, Divider),
+             ScaledBy(from.Height, Multiplier, Divider)});
 }
 
 void TControl::AttachPeer(std::unique_ptr<TControlPeer> Peer) {

@@ -78,18 +78,26 @@ public:
 
   // Creates the native window on the parent's; scales are applied before.
   virtual void CreatePeer(TFormPeer& ParentPeer) = 0;
-  void ScaleBy(int Multiplier, int Divider);
+  // Places the control at its described bounds times Multiplier / Divider.
+  virtual void ScaleBy(int Multiplier, int Divider);
 
 protected:
   void AttachPeer(std::unique_ptr<TControlPeer> Peer);
   TControlPeer* Peer() const noexcept { return peer_.get(); }
   // Takes bounds that the peer shows already, without telling it again.
   void RecordBounds(const TRect& Value) noexcept { bounds_ = Value; }
+
+private:
+  // One edge of the bounds as the description gives it.
+  void Describe(int TRect::*Edge, const TPropertyValue& Value);
+
+protected:
   virtual void CaptionChanged() {}
 
 private:
   TForm* parent_ = nullptr;
   TRect bounds_{0, 0, 0, 0};
+  TRect describedBounds_{0, 0, 0, 0}; // as the description gave them, whatever the scale
   std::string caption_;
   int tabOrder_ = -1;
   std::unique_ptr<TControlPeer> peer_;

@@ -61,7 +61,9 @@ TDateTime DateTimeDifference(TDateTime First, TDateTime Second) noexcept;
 TTimeParts DecodeTime(TDateTime Value) noexcept;
 
 // Truncation toward zero. Precondition: |Value| < 2^63.
-inline std::int64_t Trunc(TDateTime Value) noexcept { return static_cast<std::int64_t>(Value); }
+inline std::int64_t Trunc(TDateTime Value) noexcept {
+  return static_cast<std::int64_t>(Value);
+}
 
 // Day number of a calendar date. Precondition: a valid date of years [1, 9999].
 // Result: [MinDateTimeDay, MaxDateTimeDay].
@@ -101,10 +103,10 @@ inline constexpr std::int32_t DaysFrom1899To1970 = 25'569;
 constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept {
   const std::int32_t y = Date.Year - (Date.Month <= 2 ? 1 : 0);
   const std::int32_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int32_t yoe = y - era * 400;                                         // [0, 399]
-  const std::int32_t mp = (Date.Month + 9) % 12;                                  // [0, 11]
-  const std::int32_t doy = (153 * mp + 2) / 5 + Date.Day - 1;                     // [0, 365]
-  const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;                 // [0, 146096]
+  const std::int32_t yoe = y - era * 400;                         // [0, 399]
+  const std::int32_t mp = (Date.Month + 9) % 12;                  // [0, 11]
+  const std::int32_t doy = (153 * mp + 2) / 5 + Date.Day - 1;     // [0, 365]
+  const std::int32_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy; // [0, 146096]
   const std::int32_t daysFrom1970 = era * 146'097 + doe - 719'468;
   return daysFrom1970 + DateTimeDetail::DaysFrom1899To1970;
 }
@@ -112,12 +114,12 @@ constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept {
 constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept {
   const std::int32_t z = Day - DateTimeDetail::DaysFrom1899To1970 + 719'468;
   const std::int32_t era = (z >= 0 ? z : z - 146'096) / 146'097;
-  const std::int32_t doe = z - era * 146'097;                                     // [0, 146096]
+  const std::int32_t doe = z - era * 146'097;                                        // [0, 146096]
   const std::int32_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365; // [0, 399]
-  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
-  const std::int32_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
-  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                            // [1, 31]
-  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                               // [1, 12]
+  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                  // [0, 365]
+  const std::int32_t mp = (5 * doy + 2) / 153;                                       // [0, 11]
+  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                               // [1, 31]
+  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                                  // [1, 12]
   const std::int32_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
   return {y, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d)};
 }

@@ -96,12 +96,13 @@ TFormPeer* TForm::FormPeer() const noexcept {
 }
 
 void TForm::CreateWindowAndControls() {
+  design_ = {pixelsPerInch_, textHeight_, font_.PixelHeight, {ClientWidth(), ClientHeight()}};
+  // Where the toolkit scales whole windows itself, its pixels are as dense as the design's.
   const Backend::TScreenDensity screen = Backend::ScreenDensity();
-  const bool otherDensity = !screen.ToolkitScales && screen.PixelsPerInch != pixelsPerInch_;
-  if (otherDensity)
-    font_.PixelHeight = ScaledBy(font_.PixelHeight, screen.PixelsPerInch, pixelsPerInch_);
+  const int density = screen.ToolkitScales ? design_.PixelsPerInch : screen.PixelsPerInch;
+  font_.PixelHeight = FontHeightAt(density);
   AttachPeer(Backend::CreateFormPeer(*this));
-  if (otherDensity) ApplyDensity(screen.PixelsPerInch);
+  LayOutFor(density);
 
   std::vector<TControl*> controls = Controls();
   // Windows and widgets take their tab order from the order of creation.
@@ -114,19 +115,38 @@ void TForm::CreateWindowAndControls() {
     control->CreatePeer(*FormPeer());
 }
 
-// The font has been scaled by the densities; when its text height then differs from the
-// one the layout was made for, the layout follows the text.
-void TForm::ApplyDensity(int ScreenPixelsPerInch) {
+void TForm::ChangeDensity(int ScreenPixelsPerInch) {
+  if (!FormPeer()) throw EInvalidOperation("form '" + Name() + "' has no window to lay out");
+  font_.PixelHeight = FontHeightAt(ScreenPixelsPerInch);
+  FormPeer()->SetFont(font_);
+  LayOutFor(ScreenPixelsPerInch);
+}
+
+// The font grows with the density, in proportion to the one the layout was made for.
+int TForm::FontHeightAt(int ScreenPixelsPerInch) const {
+  if (ScreenPixelsPerInch <= 0)
+    throw EInvalidOperation("form '" + Name() + "' cannot be laid out for a screen of " +
+                            IntToStr(ScreenPixelsPerInch) + " pixels per inch");
+  return ScaledBy(design_.FontHeight, ScreenPixelsPerInch, design_.PixelsPerInch);
+}
+
+// At the density the layout was made for, it stays as made, whatever the font. At another,
+// when the font's text height differs from the one the layout was made for, the layout
+// follows the text. Each density's layout is made afresh from the description, so that a
+// window moved from screen to screen and back never drifts by a pixel of rounding.
+void TForm::LayOutFor(int ScreenPixelsPerInch) {
   const int measured = FormPeer()->TextExtent("0").Height;
-  if (measured > 0 && measured != textHeight_) ScaleControls(measured, textHeight_);
+  const bool followsText = ScreenPixelsPerInch != design_.PixelsPerInch && measured > 0 &&
+                           measured != design_.TextHeight;
+  textHeight_ = followsText ? measured : design_.TextHeight;
   pixelsPerInch_ = ScreenPixelsPerInch;
-  textHeight_ = measured;
+  ScaleControls(textHeight_, design_.TextHeight);
 }
 
 // The client area and every control; the frame stays where it is.
 void TForm::ScaleControls(int Multiplier, int Divider) {
-  const TSize client{ScaledBy(ClientWidth(), Multiplier, Divider),
-                     ScaledBy(ClientHeight(), Multiplier, Divider)};
+  const TSize client{ScaledBy(design_.ClientSize.Width, Multiplier, Divider),
+                     ScaledBy(design_.ClientSize.Height, Multiplier, Divider)};
   FormPeer()->SetClientSize(client);
   RecordBounds({Left(), Top(), client.Width, client.Height});
   for (TControl* control : Controls())

@@ -85,6 +85,9 @@ public:
 
   // The backend reports that the user closed the window.
   void Closed();
+  // The backend reports that the window has reached a screen of another density: the form
+  // lays itself out for it as it does at start-up.
+  void ChangeDensity(int ScreenPixelsPerInch);
   void Show();
 
   bool SetProperty(std::string_view Property, const TPropertyValue& Value) override;
@@ -97,7 +100,8 @@ private:
   void CreateWindowAndControls();
   TFormPeer* FormPeer() const noexcept;
   std::vector<TControl*> Controls() const;
-  void ApplyDensity(int ScreenPixelsPerInch);
+  int FontHeightAt(int ScreenPixelsPerInch) const;
+  void LayOutFor(int ScreenPixelsPerInch);
   void ScaleControls(int Multiplier, int Divider);
   static int PositiveInteger(const TPropertyValue& Value);
   [[noreturn]] static void RefuseOuterSize(std::string_view Property);
@@ -106,8 +110,13 @@ private:
   TPosition position_ = TPosition::poDefaultPosOnly;
   TColor color_ = TColorRole::ButtonFace;
   TFont font_;
-  int pixelsPerInch_ = 96; // the density the layout is made for...
+  int pixelsPerInch_ = 96; // the density the layout is laid out for now...
   int textHeight_ = 13;    // ...and the height of a line of text in its font there
+  // What the description made the layout for, kept while the form follows the screen's.
+  struct TDesign {
+    int PixelsPerInch, TextHeight, FontHeight;
+    TSize ClientSize;
+  } design_{};
 };
 
 // The application: it owns the forms, runs the message loop and shows the errors that

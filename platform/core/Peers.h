@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct TFont;
+
 struct TRect {
   int Left, Top, Width, Height;
   friend bool operator==(const TRect&, const TRect&) = default;
@@ -42,6 +44,8 @@ public:
   virtual TSize TextExtent(const std::string& Text) const = 0;
   // A new size of the client area; the frame keeps its place.
   virtual void SetClientSize(const TSize& Size) = 0;
+  // Draws the form and every control on it in Font from now on.
+  virtual void SetFont(const TFont& Font) = 0;
   // Shows the window as the start-up show command asks (placed by the form's Position),
   // with the keyboard focus on the first control in tab order.
   virtual void Show() = 0;

@@ -36,6 +36,12 @@ void TLabel::CreatePeer(TFormPeer& ParentPeer) {
   AdjustSize();
 }
 
+// Placed for another density, a label that has a window fits its text in the form's new font.
+void TLabel::ScaleBy(int Multiplier, int Divider) {
+  TControl::ScaleBy(Multiplier, Divider);
+  AdjustSize();
+}
+
 void TLabel::CaptionChanged() {
   AdjustSize();
 }

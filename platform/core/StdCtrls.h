@@ -15,6 +15,7 @@ public:
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
   void CreatePeer(TFormPeer& ParentPeer) override;
+  void ScaleBy(int Multiplier, int Divider) override;
 
 private:
   void CaptionChanged() override;

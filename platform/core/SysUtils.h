@@ -21,11 +21,11 @@ private:
 };
 
 // NOLINTBEGIN(bugprone-macro-parentheses): the arguments are class names, which take none
-#define SPANULO_EXCEPTION_CLASS(Name, Base)                                                      \
-  class Name : public Base {                                                                   \
-  public:                                                                                      \
-    using Base::Base;                                                                          \
-    const char* ClassName() const noexcept override { return #Name; }                          \
+#define SPANULO_EXCEPTION_CLASS(Name, Base)                                                        \
+  class Name : public Base {                                                                       \
+  public:                                                                                          \
+    using Base::Base;                                                                              \
+    const char* ClassName() const noexcept override { return #Name; }                              \
   }
 // NOLINTEND(bugprone-macro-parentheses)
 

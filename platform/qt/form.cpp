@@ -136,6 +136,13 @@ public:
       window_->resize(Size.Width, Size.Height);
   }
 
+  void SetFont(const TFont& Font) override {
+    const QFont font = ToQFont(Font);
+    window_->setFont(font);
+    for (QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      control->setFont(font);
+  }
+
   void Show() override {
     const bool centred = position_ == TPosition::poScreenCenter;
     if (centred) CentreOnScreen();

@@ -10,6 +10,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace Win32 {
@@ -65,44 +66,81 @@ HICON LoadMainIcon(int Size) {
   return icon;
 }
 
-int CALLBACK NoteFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found) {
-  *reinterpret_cast<bool*>(Found) = true;
-  return 0; // one is enough
-}
-
-bool FaceExists(HDC DC, const std::wstring& Face) {
-  LOGFONTW wanted{};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  Face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
-  bool found = false;
-  EnumFontFamiliesExW(DC, &wanted, NoteFaceFound, reinterpret_cast<LPARAM>(&found), 0);
-  return found;
-}
-
-// The form's font where the system has it. "MS Sans Serif" is missing from some systems;
-// its TrueType successor or Tahoma keeps the layout's proportions, and failing those the
-// system's own sans-serif stands in, always at the same pixel height.
-std::wstring AvailableFace(const std::string& Name) {
-  const TWindowDC screen(nullptr);
-  const std::wstring wanted = Widen(Name);
-  for (const std::wstring& face :
-       {wanted, std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma")})
-    if (FaceExists(screen.Handle(), face)) return face;
-  return L"";
-}
-
-TUniqueFont CreateFormFont(const TFont& Font) {
+TUniqueFont FontOfFace(const TFont& Font, const std::wstring& Face) {
   const auto has = [&](TFontStyle Style) { return Font.Style.contains(Style) ? TRUE : FALSE; };
   // GDI asks for a cell's height as a positive number, the characters' as a negative one.
   const int height = Font.HeightIncludesLeading ? Font.PixelHeight : -Font.PixelHeight;
   SetLastError(ERROR_SUCCESS); // GDI does not always set a code
-  TUniqueFont font(CreateFontW(height, 0, 0, 0, has(TFontStyle::Bold) ? FW_BOLD : FW_NORMAL,
-                               has(TFontStyle::Italic), has(TFontStyle::Underline),
-                               has(TFontStyle::StrikeOut), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
-                               AvailableFace(Font.Name).c_str()));
+  TUniqueFont font(CreateFontW(
+      height, 0, 0, 0, has(TFontStyle::Bold) ? FW_BOLD : FW_NORMAL, has(TFontStyle::Italic),
+      has(TFontStyle::Underline), has(TFontStyle::StrikeOut), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, Face.c_str()));
   if (!font) ThrowLastError("CreateFontW", "the font " + Font.Name);
   return font;
+}
+
+// Whether the system draws Font in Face itself, at the height asked for. A bitmap face comes
+// in a few sizes only: one within a pixel of the height keeps its hand-drawn letters, but
+// where it has none so near, the text would stay small while the layout grows.
+bool DrawsAsAsked(HDC DC, HFONT Font, const std::wstring& Face, const TFont& Asked) {
+  const TSelection selected(DC, Font);
+  wchar_t realised[LF_FACESIZE] = L"";
+  if (!GetTextFaceW(DC, LF_FACESIZE, realised) || lstrcmpiW(realised, Face.c_str()) != 0)
+    return false; // not installed: the font mapper took another
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(DC, &metrics)) ThrowLastError("GetTextMetricsW", "the form's font");
+  if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) return true;
+  const int reached =
+      Asked.HeightIncludesLeading ? metrics.tmHeight : metrics.tmHeight - metrics.tmInternalLeading;
+  return std::abs(reached - Asked.PixelHeight) <= 1;
+}
+
+struct TNarrowest {
+  std::wstring Face;
+  LONG AverageWidth = 0, Height = 1;
+};
+
+int CALLBACK NoteIfNarrower(const LOGFONTW* Face, const TEXTMETRICW* Metrics, DWORD Type,
+                            LPARAM Narrowest) {
+  auto& narrowest = *reinterpret_cast<TNarrowest*>(Narrowest);
+  const bool sansSerif =
+      (Face->lfPitchAndFamily & 0xF0) == FF_SWISS && (Face->lfPitchAndFamily & 0x03) != FIXED_PITCH;
+  const bool scalable = !(Type & RASTER_FONTTYPE);
+  const bool vertical = Face->lfFaceName[0] == L'@';
+  if (!sansSerif || !scalable || vertical || Metrics->tmHeight <= 0) return 1;
+  if (narrowest.Face.empty() ||
+      Metrics->tmAveCharWidth * narrowest.Height < narrowest.AverageWidth * Metrics->tmHeight)
+    narrowest = {Face->lfFaceName, Metrics->tmAveCharWidth, Metrics->tmHeight};
+  return 1;
+}
+
+// Of the scalable sans-serif faces that write the system's own script, the one whose letters
+// are narrowest for their height; empty where there is none, and the font mapper chooses.
+std::wstring NarrowestSansSerif(HDC DC) {
+  CHARSETINFO script{};
+  LOGFONTW wanted{};
+  wanted.lfCharSet = TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())),
+                                          &script, TCI_SRCCODEPAGE)
+                         ? static_cast<BYTE>(script.ciCharset)
+                         : ANSI_CHARSET;
+  TNarrowest narrowest;
+  EnumFontFamiliesExW(DC, &wanted, NoteIfNarrower, reinterpret_cast<LPARAM>(&narrowest), 0);
+  return narrowest.Face;
+}
+
+// The form's font where the system has it, at the height asked for. "MS Sans Serif" is
+// missing from some systems, and as a bitmap face it has no size for the denser screens: its
+// TrueType successor or Tahoma keeps the layout's proportions at every height. Failing
+// those, the narrowest sans-serif face stands in: any wider, and the captions would run into
+// the results beside them.
+TUniqueFont CreateFormFont(const TFont& Font) {
+  const TWindowDC screen(nullptr);
+  for (const std::wstring& face :
+       {Widen(Font.Name), std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma")}) {
+    TUniqueFont font = FontOfFace(Font, face);
+    if (DrawsAsAsked(screen.Handle(), font.get(), face, Font)) return font;
+  }
+  return FontOfFace(Font, NarrowestSansSerif(screen.Handle()));
 }
 
 // The start-up show command the process was given, as the form honours it: maximized, or
@@ -186,8 +224,8 @@ SIZE TFormWindow::OuterSize(const TSize& Client) const {
 }
 
 void TFormWindow::SetBounds(const TRect& Bounds) {
-  const SIZE outer = OuterSize({Bounds.Width, Bounds.Height});
-  PlaceFrame({Bounds.Left, Bounds.Top, outer.cx, outer.cy});
+  const SIZE frame = FrameSize();
+  PlaceFrame({Bounds.Left, Bounds.Top, Bounds.Width + frame.cx, Bounds.Height + frame.cy});
 }
 
 void TFormWindow::PlaceFrame(const TRect& Frame) {
@@ -214,11 +252,32 @@ TSize TFormWindow::TextExtent(const std::string& Text) const {
   return {extent.cx, metrics.tmHeight};
 }
 
+// The frame's width and height as the window has it: on a monitor of another density than
+// the system's, the system draws it to that density, and the metrics that AdjustWindowRectEx
+// goes by are not the monitor's.
+SIZE TFormWindow::FrameSize() const {
+  RECT outer{};
+  RECT client{};
+  if (!GetWindowRect(handle_, &outer))
+    ThrowLastError("GetWindowRect", "the window of form " + form_.Name());
+  if (!GetClientRect(handle_, &client))
+    ThrowLastError("GetClientRect", "the window of form " + form_.Name());
+  return {(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
+}
+
 void TFormWindow::SetClientSize(const TSize& Size) {
-  const SIZE outer = OuterSize(Size);
-  if (!SetWindowPos(handle_, nullptr, 0, 0, outer.cx, outer.cy,
+  const SIZE frame = FrameSize();
+  if (!SetWindowPos(handle_, nullptr, 0, 0, Size.Width + frame.cx, Size.Height + frame.cy,
                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
     ThrowLastError("SetWindowPos", "the window of form " + form_.Name());
+}
+
+// The controls take the new font before the old one goes: they draw in it until then.
+void TFormWindow::SetFont(const TFont& Font) {
+  TUniqueFont font = CreateFormFont(Font);
+  for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  font_ = std::move(font);
 }
 
 // Centred on the screen by half the difference of the sizes, but never beyond its left or
@@ -283,6 +342,8 @@ LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     return OnGetDefaultId();
   case WM_PAINT:
     return OnPaint();
+  case WM_DPICHANGED:
+    return OnDensityChanged(HIWORD(WParam), reinterpret_cast<const RECT*>(LParam));
   }
   return DefWindowProcW(handle_, Message, WParam, LParam);
 }
@@ -298,6 +359,17 @@ LRESULT TFormWindow::OnPaint() {
     Backend::QuitMessageLoop();
   }
   return result;
+}
+
+// The system stretches no window of a program that follows each monitor's density: on a
+// monitor of another density the window takes the place the system suggests, and the form
+// lays itself out for that density as it does at start-up.
+LRESULT TFormWindow::OnDensityChanged(int PixelsPerInch, const RECT* Suggested) {
+  if (Suggested)
+    SetBounds({Suggested->left, Suggested->top, Suggested->right - Suggested->left,
+               Suggested->bottom - Suggested->top});
+  form_.ChangeDensity(PixelsPerInch);
+  return 0;
 }
 
 // Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which

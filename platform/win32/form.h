@@ -22,6 +22,7 @@ public:
   void SetText(const std::string& Text) override;
   TSize TextExtent(const std::string& Text) const override;
   void SetClientSize(const TSize& Size) override;
+  void SetFont(const TFont& Font) override;
   void Show() override;
 
   // What a control on the form needs of it.
@@ -43,8 +44,10 @@ private:
   LRESULT OnActivate(WPARAM WParam, LPARAM LParam);
   LRESULT OnGetDefaultId();
   LRESULT OnPaint();
+  LRESULT OnDensityChanged(int PixelsPerInch, const RECT* Suggested);
   void FocusControl();
   SIZE OuterSize(const TSize& Client) const;
+  SIZE FrameSize() const;
   // Places the outer rectangle, frame included, on the screen.
   void PlaceFrame(const TRect& Frame);
 

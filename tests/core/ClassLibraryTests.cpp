@@ -163,6 +163,27 @@ TEST_F(ClassLibraryTest, DestroyingTheComponentsLetsTheApplicationComeUpAgain) {
   EXPECT_EQ(State().Initialized, 2);
 }
 
+// Whatever screens the window passed on its way, it has the layout of a start on the screen
+// it is on: here the one a start at 144 dpi gives, and on the way back its own, to the pixel.
+TEST_F(ClassLibraryTest, DensityChangeGivesTheLayoutOfAStartOnThatScreen) {
+  TProbeForm* form = nullptr;
+  Application->CreateForm(form);
+  for (int density : {110, 120, 144})
+    form->ChangeDensity(density);
+  EXPECT_EQ(State().FontHeight, 17);
+  EXPECT_EQ(State().ClientSize, (TSize{308, 154}));
+  EXPECT_EQ(State().Bounds["Button1"], (TRect{185, 15, 115, 38}));
+  EXPECT_EQ(State().Bounds["lblResult"], (TRect{15, 92, 9, 20})); // its text in the new font
+  EXPECT_EQ(form->PixelsPerInch(), 144);
+
+  form->ChangeDensity(96);
+  EXPECT_EQ(State().FontHeight, 11);
+  EXPECT_EQ(State().ClientSize, (TSize{200, 100}));
+  EXPECT_EQ(State().Bounds["Button1"], (TRect{120, 10, 75, 25}));
+  EXPECT_EQ(State().Bounds["lblResult"], (TRect{10, 60, 6, 13}));
+  EXPECT_THROW(form->ChangeDensity(0), EInvalidOperation);
+}
+
 TEST_F(ClassLibraryTest, SameDensityKeepsTheLayoutWhateverTheFont) {
   State().LineHeight = 15; // a fallback font with another text height
   TProbeForm* form = nullptr;

@@ -65,6 +65,7 @@ public:
         Clamped(AtFontHeight(State().LineHeight, height))};
   }
   void SetClientSize(const TSize& Size) override { State().ClientSize = Size; }
+  void SetFont(const TFont& Font) override { State().FontHeight = Font.PixelHeight; }
   void Show() override { State().Shown = true; }
 
 private:

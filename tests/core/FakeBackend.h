@@ -32,6 +32,7 @@ struct TState {
                                                // frame's place and its client size)
   std::map<std::string, TCalendarTime> Values; // picker name -> value shown
   TSize ClientSize{0, 0};
+  int FontHeight = 0; // the form's font as last set after its window was made
   bool Shown = false, LoopRan = false, QuitAsked = false;
   int Initialized = 0; // times the toolkit was brought up
 };

@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -36,6 +37,65 @@ std::string ClassOf(HWND Window) {
   wchar_t name[128] = L"";
   GetClassNameW(Window, name, 128);
   return Narrow(name);
+}
+
+std::pair<LONG, LONG> ClientSize(HWND Window) {
+  RECT client{};
+  GetClientRect(Window, &client);
+  return {client.right, client.bottom};
+}
+
+RECT BoundsOnForm(HWND Control) {
+  RECT bounds{};
+  GetWindowRect(Control, &bounds);
+  MapWindowPoints(nullptr, GetParent(Control), reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+namespace {
+// The window's pixels as the screen shows them, row by row, each 0x00RRGGBB.
+std::vector<DWORD> ScreenPixels(HWND Window, int Width, int Height) {
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = Width;
+  format.bmiHeader.biHeight = -Height; // top row first
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  std::vector<DWORD> pixels(static_cast<std::size_t>(Width) * Height);
+  RECT place{};
+  GetWindowRect(Window, &place);
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, Width, Height);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  const bool copied = BitBlt(memory, 0, 0, Width, Height, screen, place.left, place.top, SRCCOPY) &&
+                      GetDIBits(memory, bitmap, 0, Height, pixels.data(), &format, DIB_RGB_COLORS);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  if (!copied) throw std::runtime_error("the screen could not be read");
+  return pixels;
+}
+} // namespace
+
+RECT InkBounds(HWND Window, COLORREF Background) {
+  RECT size{};
+  GetWindowRect(Window, &size);
+  const int width = size.right - size.left, height = size.bottom - size.top;
+  if (width <= 0 || height <= 0) return {};
+  const std::vector<DWORD> pixels = ScreenPixels(Window, width, height);
+  const DWORD background =
+      (GetRValue(Background) << 16) | (GetGValue(Background) << 8) | GetBValue(Background);
+  RECT ink{width, height, 0, 0};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) != background) {
+        ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+               std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
+      }
+  return ink.right > ink.left ? ink : RECT{};
 }
 
 bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout) {
@@ -113,6 +173,22 @@ TProgram::~TProgram() {
   }
   CloseHandle(process_.hThread);
   CloseHandle(process_.hProcess);
+}
+
+// The message carries a pointer, which the system does not carry across processes for it:
+// the suggested rectangle is written into the program's memory, where the pointer leads.
+bool TProgram::SendDensityChange(int PixelsPerInch, const RECT& Suggested) {
+  void* remote = VirtualAllocEx(process_.hProcess, nullptr, sizeof Suggested,
+                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!remote) return false;
+  DWORD_PTR result = 0;
+  const auto dpi = static_cast<WORD>(PixelsPerInch);
+  const bool sent =
+      WriteProcessMemory(process_.hProcess, remote, &Suggested, sizeof Suggested, nullptr) &&
+      SendMessageTimeoutW(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                          reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &result);
+  VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+  return sent;
 }
 
 HWND TProgram::Window() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Driver {
@@ -43,6 +44,14 @@ std::string Narrow(const std::wstring& Text);
 std::string WindowText(HWND Window);
 std::string ClassOf(HWND Window);
 
+// Sizes and places as the windows report them: the client area's width and height, and a
+// control's bounds in its form's client area.
+std::pair<LONG, LONG> ClientSize(HWND Window);
+RECT BoundsOnForm(HWND Control);
+// The smallest rectangle, in the window's own coordinates, that holds every pixel of the
+// window on the screen that is not Background: where its text is drawn. Empty when none is.
+RECT InkBounds(HWND Window, COLORREF Background);
+
 // Polls Condition until it holds or Timeout passes; true when it held.
 bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 5s);
 
@@ -74,6 +83,9 @@ public:
   DWORD ProcessId() const noexcept { return process_.dwProcessId; }
   // For questions about the process's resources; the driver keeps ownership.
   HANDLE ProcessHandle() const noexcept { return process_.hProcess; }
+  // Tells the main window, as the system does when it reaches a monitor of another density,
+  // that its density is now PixelsPerInch and where it may go; true once it was handled.
+  bool SendDensityChange(int PixelsPerInch, const RECT& Suggested);
 
 private:
   PROCESS_INFORMATION process_{};

@@ -68,19 +68,6 @@ template <class TScenario> std::string ScenarioName(const testing::TestParamInfo
   return name;
 }
 
-std::pair<LONG, LONG> ClientSize(HWND Window) {
-  RECT client{};
-  GetClientRect(Window, &client);
-  return {client.right, client.bottom};
-}
-
-RECT BoundsOnForm(HWND Control) {
-  RECT bounds{};
-  GetWindowRect(Control, &bounds);
-  MapWindowPoints(nullptr, GetParent(Control), reinterpret_cast<POINT*>(&bounds), 2);
-  return bounds;
-}
-
 LONG Style(HWND Window) {
   return GetWindowLongW(Window, GWL_STYLE);
 }
@@ -381,25 +368,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, StartupFaultTest,
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
-
-// ---------------------------------------------------------------------------------------
-// Another density: run on a screen of 144 pixels per inch
-
-TEST(HighDensity, FontAndLayoutScaleWithTheScreen) {
-  TProgram program;
-  ASSERT_TRUE(program.Window());
-  const HWND label = program.Control(Label1);
-  RECT labelBounds = BoundsOnForm(label);
-  const int textHeight = labelBounds.bottom - labelBounds.top;
-  ASSERT_GT(textHeight, 13) << "the font did not grow with the density";
-  const auto scaled = [&](int Value) { return static_cast<LONG>(MulDiv(Value, textHeight, 13)); };
-  EXPECT_EQ(ClientSize(program.Window()), std::make_pair(scaled(330), scaled(279)));
-  const RECT button = BoundsOnForm(program.Control(Button2));
-  EXPECT_EQ(button.left, scaled(240));
-  EXPECT_EQ(button.top, scaled(120));
-  EXPECT_EQ(button.right - button.left, scaled(75));
-  EXPECT_EQ(labelBounds.top, scaled(88));
-}
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
