@@ -21,8 +21,8 @@ void Initialize();
 int ScreenPixelsPerInch();
 
 std::unique_ptr<TFormPeer> CreateFormPeer(TForm& Form);
-std::unique_ptr<TControlPeer> CreateLabelPeer(TLabel& Label, TFormPeer& Parent);
-std::unique_ptr<TControlPeer> CreateButtonPeer(TButton& Button, TFormPeer& Parent);
+std::unique_ptr<TLabelPeer> CreateLabelPeer(TLabel& Label, TFormPeer& Parent);
+std::unique_ptr<TChildControlPeer> CreateButtonPeer(TButton& Button, TFormPeer& Parent);
 std::unique_ptr<TPickerPeer> CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent);
 
 // Dispatches events until QuitMessageLoop is called.

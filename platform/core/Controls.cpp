@@ -79,6 +79,15 @@ void TControl::SetCaption(const std::string& Value) {
   CaptionChanged();
 }
 
+void TControl::SetAccessibleName(std::string Value) {
+  accessibleName_ = std::move(Value);
+  AccessibleNameChanged();
+}
+
+void TControl::AccessibleNameChanged() {
+  if (peer_) peer_->SetAccessibleName(AccessibleName());
+}
+
 const TFont& TControl::Font() const {
   if (!parent_) throw EInvalidOperation("control '" + Name() + "' has no parent form");
   return parent_->FormFont();
@@ -116,7 +125,8 @@ void TControl::ScaleBy(int Multiplier, int Divider) {
   if (peer_) peer_->SetBounds(bounds_);
 }
 
-void TControl::AttachPeer(std::unique_ptr<TControlPeer> Peer) {
+void TControl::AttachPeer(std::unique_ptr<TChildControlPeer> Peer) {
   if (!Peer) throw EOSError("the window of control '" + Name() + "' was not created");
   peer_ = std::move(Peer);
+  if (const std::string name = AccessibleName(); !name.empty()) peer_->SetAccessibleName(name);
 }

@@ -59,6 +59,11 @@ public:
   const std::string& Caption() const noexcept { return caption_; }
   void SetCaption(const std::string& Value);
 
+  // What assistive technologies call the control: the name its form class gives it, or else
+  // empty, which leaves them the platform's own (the caption, or what the control shows).
+  virtual std::string AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(std::string Value);
+
   // Whether controls of this kind take the keyboard focus and so have a place in the tab
   // order; -1 there means none was given.
   virtual bool TakesFocus() const noexcept { return false; }
@@ -78,16 +83,19 @@ public:
   void ScaleBy(int Multiplier, int Divider);
 
 protected:
-  void AttachPeer(std::unique_ptr<TControlPeer> Peer);
-  TControlPeer* Peer() const noexcept { return peer_.get(); }
+  void AttachPeer(std::unique_ptr<TChildControlPeer> Peer);
+  TChildControlPeer* Peer() const noexcept { return peer_.get(); }
   virtual void CaptionChanged() {}
+  // Tells the peer, once there is one, what AccessibleName() says now.
+  void AccessibleNameChanged();
 
 private:
   TForm* parent_ = nullptr;
   TRect bounds_{0, 0, 0, 0};
   std::string caption_;
+  std::string accessibleName_;
   int tabOrder_ = -1;
-  std::unique_ptr<TControlPeer> peer_;
+  std::unique_ptr<TChildControlPeer> peer_;
 };
 
 // A colour by name (clBtnFace) or as a number.

@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "FormReader.h"
+#include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
 
@@ -69,6 +70,27 @@ TNotifyEvent TFormClass::Handler(TForm& Form, const std::string& Name) const {
   return handler->second(Form);
 }
 
+namespace {
+template <class T>
+T& ComponentOfForm(TForm& Form, const std::string& ClassName, const std::string& Name,
+                   const char* Kind) {
+  T* found = dynamic_cast<T*>(Form.FindComponent(Name));
+  if (!found)
+    throw EReadError("the form class " + ClassName + " makes " + Name +
+                     " known to assistive technologies, but its description has no " + Kind +
+                     " of that name");
+  return *found;
+}
+} // namespace
+
+void TFormClass::ApplyAccessibility(TForm& Form) const {
+  for (const auto& [component, name] : accessibleNames_)
+    ComponentOfForm<TControl>(Form, className_, component, "control").SetAccessibleName(name);
+  for (const auto& [result, caption] : readouts_)
+    ComponentOfForm<TLabel>(Form, className_, result, "label")
+        .SetCaptionLabel(ComponentOfForm<TLabel>(Form, className_, caption, "label"));
+}
+
 // ---------------------------------------------------------------------------------------
 // TForm
 
@@ -82,6 +104,7 @@ void TForm::Create() {
   std::string text = Backend::LoadFormResource(formClass.ResourceName());
   if (TestHooks::Active("bad-form")) text = CorruptedForTest(std::move(text));
   ReadForm(text, *this, formClass);
+  formClass.ApplyAccessibility(*this);
   CreateWindowAndControls();
 }
 

@@ -27,6 +27,9 @@ struct TState {
   std::map<std::string, std::string> Texts;    // control name -> text shown
   std::map<std::string, TRect> Bounds;         // control name -> bounds shown
   std::map<std::string, TCalendarTime> Values; // picker name -> value shown
+
+  std::vector<std::pair<std::string, std::string>> NamesTold; // control, accessible name
+  std::map<std::string, std::string> CaptionLabels;           // readout -> its caption
   TSize ClientSize{0, 0};
   bool Shown = false, LoopRan = false, QuitAsked = false;
 };
