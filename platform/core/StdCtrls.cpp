@@ -31,6 +31,7 @@ void TLabel::SetCaptionLabel(TLabel& Caption) {
   if (Caption.readout_ && Caption.readout_ != this)
     throw EInvalidOperation("label '" + Caption.Name() + "' already names the result of '" +
                             Caption.readout_->Name() + "', so it cannot name '" + Name() + "'");
+  if (captionLabel_) captionLabel_->readout_ = nullptr;
   captionLabel_ = &Caption;
   Caption.readout_ = this;
   AccessibleNameChanged();

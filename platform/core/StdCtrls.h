@@ -18,7 +18,6 @@ public:
   // the "6" beside it: assistive technologies hear the two as one, "Days between: 6", and
   // hear each new result as it comes.
   void SetCaptionLabel(TLabel& Caption);
-  TLabel* CaptionLabel() const noexcept { return captionLabel_; }
   std::string AccessibleName() const override;
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;

@@ -143,7 +143,7 @@ private:
   }
 
   // The thread's single-threaded apartment, in which the answers live and are called; left
-  // as the process ends, after the last answer an assistive technology still held is gone.
+  // as the process ends, which cuts off whatever answers an assistive technology still holds.
   class TApartment {
   public:
     explicit TApartment(const TAccessibilityLibrary& Library) : library_(Library) {
@@ -255,6 +255,7 @@ public:
   }
 
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT Child, BSTR* Value) override {
+    if (!Value) return E_POINTER;
     const HRESULT result = standard_->get_accValue(Child, Value);
     const bool hasValue = result == S_OK && *Value && **Value;
     if (hasValue || !IsSelf(Child) || !facts_->TextIsValue || !IsWindow(window_)) return result;
