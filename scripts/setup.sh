@@ -10,6 +10,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick icoutils
+  dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
 )

@@ -33,8 +33,8 @@ struct TScreenDensity {
 TScreenDensity ScreenDensity();
 
 std::unique_ptr<TFormPeer> CreateFormPeer(TForm& Form);
-std::unique_ptr<TControlPeer> CreateLabelPeer(TLabel& Label, TFormPeer& Parent);
-std::unique_ptr<TControlPeer> CreateButtonPeer(TButton& Button, TFormPeer& Parent);
+std::unique_ptr<TLabelPeer> CreateLabelPeer(TLabel& Label, TFormPeer& Parent);
+std::unique_ptr<TChildControlPeer> CreateButtonPeer(TButton& Button, TFormPeer& Parent);
 std::unique_ptr<TPickerPeer> CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent);
 
 // Dispatches events until QuitMessageLoop is called.

@@ -122,6 +122,15 @@ void TControl::SetCaption(const std::string& Value) {
   CaptionChanged();
 }
 
+void TControl::SetAccessibleName(std::string Value) {
+  accessibleName_ = std::move(Value);
+  AccessibleNameChanged();
+}
+
+void TControl::AccessibleNameChanged() {
+  if (TChildControlPeer* peer = ChildPeer()) peer->SetAccessibleName(AccessibleName());
+}
+
 const TFont& TControl::Font() const {
   if (!parent_) throw EInvalidOperation("control '" + Name() + "' has no parent form");
   return parent_->FormFont();
@@ -162,9 +171,14 @@ void TControl::ScaleBy(int Multiplier, int Divider) {
              ScaledBy(from.Height, Multiplier, Divider)});
 }
 
+TChildControlPeer* TControl::ChildPeer() const noexcept {
+  return dynamic_cast<TChildControlPeer*>(peer_.get());
+}
+
 void TControl::AttachPeer(std::unique_ptr<TControlPeer> Peer) {
   if (!Peer) throw EOSError("the window of control '" + Name() + "' was not created");
   peer_ = std::move(Peer);
+  if (!AccessibleName().empty()) AccessibleNameChanged();
 }
 
 // ---------------------------------------------------------------------------------------

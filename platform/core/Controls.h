@@ -62,6 +62,11 @@ public:
   const std::string& Caption() const noexcept { return caption_; }
   void SetCaption(const std::string& Value);
 
+  // What assistive technologies call the control: the name its form class gives it, or else
+  // empty, which leaves them the platform's own (the caption, or what the control shows).
+  virtual std::string AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(std::string Value);
+
   // Whether controls of this kind take the keyboard focus and so have a place in the tab
   // order; -1 there means none was given.
   virtual bool TakesFocus() const noexcept { return false; }
@@ -90,15 +95,20 @@ protected:
 private:
   // One edge of the bounds as the description gives it.
   void Describe(int TRect::*Edge, const TPropertyValue& Value);
+  // The peer of a control on a form, which takes an accessible name; null for a form's.
+  TChildControlPeer* ChildPeer() const noexcept;
 
 protected:
   virtual void CaptionChanged() {}
+  // Tells the peer, once there is one, what AccessibleName() says now.
+  void AccessibleNameChanged();
 
 private:
   TForm* parent_ = nullptr;
   TRect bounds_{0, 0, 0, 0};
   TRect describedBounds_{0, 0, 0, 0}; // as the description gave them, whatever the scale
   std::string caption_;
+  std::string accessibleName_;
   int tabOrder_ = -1;
   std::unique_ptr<TControlPeer> peer_;
 };

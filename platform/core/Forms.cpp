@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "FormReader.h"
+#include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
 
@@ -55,6 +56,27 @@ TNotifyEvent TFormClass::Handler(TForm& Form, const std::string& Name) const {
   return handler->second(Form);
 }
 
+namespace {
+template <class T>
+T& ComponentOfForm(TForm& Form, const std::string& ClassName, const std::string& Name,
+                   const char* Kind) {
+  T* found = dynamic_cast<T*>(Form.FindComponent(Name));
+  if (!found)
+    throw EReadError("the form class " + ClassName + " makes " + Name +
+                     " known to assistive technologies, but its description has no " + Kind +
+                     " of that name");
+  return *found;
+}
+} // namespace
+
+void TFormClass::ApplyAccessibility(TForm& Form) const {
+  for (const auto& [component, name] : accessibleNames_)
+    ComponentOfForm<TControl>(Form, className_, component, "control").SetAccessibleName(name);
+  for (const auto& [result, caption] : readouts_)
+    ComponentOfForm<TLabel>(Form, className_, result, "label")
+        .SetCaptionLabel(ComponentOfForm<TLabel>(Form, className_, caption, "label"));
+}
+
 // ---------------------------------------------------------------------------------------
 // TForm
 
@@ -87,6 +109,7 @@ void TForm::Create() {
   const std::string text =
       TestHooks::DescriptionForTest(Backend::LoadFormResource(formClass.ClassName()));
   ReadForm(text, *this, formClass);
+  formClass.ApplyAccessibility(*this);
   CreateWindowAndControls();
 }
 

@@ -35,6 +35,18 @@ public:
     return *this;
   }
 
+  // What assistive technologies call a component where its caption says too little or
+  // nothing: the program's own words, kept with its fields.
+  TFormClass& AccessibleName(const std::string& Component, std::string Name) {
+    accessibleNames_.emplace_back(Component, std::move(Name));
+    return *this;
+  }
+  // The label Result shows a result that the label Caption names (see TLabel::SetCaptionLabel).
+  TFormClass& Readout(const std::string& Result, const std::string& Caption) {
+    readouts_.emplace_back(Result, Caption);
+    return *this;
+  }
+
   // The class's name, which is also the name of the resource that holds its description
   // (each platform spells resource names its own way: Windows in capitals, TFORM1).
   const std::string& ClassName() const noexcept { return className_; }
@@ -46,6 +58,9 @@ public:
   void CheckAllFieldsBound(const std::set<std::string>& Bound) const;
   // The event that runs the named handler on Form. Throws EReadError for an unknown name.
   TNotifyEvent Handler(TForm& Form, const std::string& Name) const;
+  // Gives the components of a read form their accessible names and readouts. Throws
+  // EReadError when the description has no such component, or one of another kind.
+  void ApplyAccessibility(TForm& Form) const;
 
 private:
   struct TFieldBinding {
@@ -55,6 +70,8 @@ private:
   std::string className_;
   std::map<std::string, TFieldBinding, std::less<>> fields_;
   std::map<std::string, std::function<TNotifyEvent(TForm&)>, std::less<>> handlers_;
+  std::vector<std::pair<std::string, std::string>> accessibleNames_; // component, name
+  std::vector<std::pair<std::string, std::string>> readouts_;        // result, caption
 };
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };

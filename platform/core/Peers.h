@@ -30,7 +30,22 @@ public:
   virtual void SetText(const std::string& Text) = 0;
 };
 
-class TPickerPeer : public TControlPeer {
+// A control's window on its form (the form's own is a TFormPeer).
+class TChildControlPeer : public TControlPeer {
+public:
+  // What assistive technologies call the control; empty leaves them the platform's own name
+  // (its caption, or what it shows).
+  virtual void SetAccessibleName(const std::string& Name) = 0;
+};
+
+class TLabelPeer : public TChildControlPeer {
+public:
+  // This label shows a result that Caption, another label on the form, names: assistive
+  // technologies read the two together and announce each new result.
+  virtual void SetCaptionLabel(TLabelPeer& Caption) = 0;
+};
+
+class TPickerPeer : public TChildControlPeer {
 public:
   // Shows a new value. Does not report it back as a user's change.
   virtual void SetValue(const TCalendarTime& Value) = 0;

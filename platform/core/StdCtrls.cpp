@@ -34,6 +34,9 @@ void TLabel::CreatePeer(TFormPeer& ParentPeer) {
   AttachPeer(Backend::CreateLabelPeer(*this, ParentPeer));
   measure_ = &ParentPeer;
   AdjustSize();
+  // Whichever of a caption and its readout gets its window second links the two.
+  LinkCaptionPeers();
+  if (readout_) readout_->LinkCaptionPeers();
 }
 
 // Placed for another density, a label that has a window fits its text in the form's new font.
@@ -42,8 +45,50 @@ void TLabel::ScaleBy(int Multiplier, int Divider) {
   AdjustSize();
 }
 
+void TLabel::SetCaptionLabel(TLabel& Caption) {
+  if (&Caption == this)
+    throw EInvalidOperation("label '" + Name() + "' cannot be the caption of its own result");
+  if (Caption.readout_ && Caption.readout_ != this)
+    throw EInvalidOperation("label '" + Caption.Name() + "' already names the result of '" +
+                            Caption.readout_->Name() + "', so it cannot name '" + Name() + "'");
+  if (captionLabel_) captionLabel_->readout_ = nullptr;
+  captionLabel_ = &Caption;
+  Caption.readout_ = this;
+  AccessibleNameChanged();
+  LinkCaptionPeers();
+}
+
+namespace {
+// "Days between:" and "Hours" alike lead into their result with one colon.
+std::string WithoutTrailingColon(std::string Text) {
+  while (!Text.empty() && (Text.back() == ':' || Text.back() == ' '))
+    Text.pop_back();
+  return Text;
+}
+} // namespace
+
+std::string TLabel::AccessibleName() const {
+  if (!captionLabel_) return TControl::AccessibleName();
+  const std::string caption = WithoutTrailingColon(captionLabel_->Caption());
+  return caption.empty() ? Caption() : caption + ": " + Caption();
+}
+
+// Every caption a readout is given is a new result to announce, even one that repeats the
+// last: the user pressed the button and waits to hear it.
 void TLabel::CaptionChanged() {
   AdjustSize();
+  if (captionLabel_) AccessibleNameChanged();
+  if (readout_) readout_->AccessibleNameChanged();
+}
+
+TLabelPeer* TLabel::LabelPeer() const noexcept {
+  // A label's peer is always the one CreateLabelPeer made.
+  return static_cast<TLabelPeer*>(Peer());
+}
+
+void TLabel::LinkCaptionPeers() {
+  if (captionLabel_ && LabelPeer() && captionLabel_->LabelPeer())
+    LabelPeer()->SetCaptionLabel(*captionLabel_->LabelPeer());
 }
 
 // Grows or shrinks to the caption, keeping the left edge, as a left-aligned label does.

@@ -13,6 +13,12 @@ public:
   static const char* StaticClassName() noexcept { return "TLabel"; }
   TAlignment Alignment() const noexcept { return alignment_; }
 
+  // Makes this label the readout of a result that Caption names, as "Days between:" names
+  // the "6" beside it: assistive technologies hear the two as one, "Days between: 6", and
+  // hear each new result as it comes.
+  void SetCaptionLabel(TLabel& Caption);
+  std::string AccessibleName() const override;
+
   bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
   void CreatePeer(TFormPeer& ParentPeer) override;
   void ScaleBy(int Multiplier, int Divider) override;
@@ -20,10 +26,14 @@ public:
 private:
   void CaptionChanged() override;
   void AdjustSize();
+  TLabelPeer* LabelPeer() const noexcept;
+  void LinkCaptionPeers();
 
   bool autoSize_ = true;
   TAlignment alignment_ = TAlignment::taLeftJustify;
-  TFormPeer* measure_ = nullptr; // the parent's peer, which measures text in the form's font
+  TFormPeer* measure_ = nullptr;   // the parent's peer, which measures text in the form's font
+  TLabel* captionLabel_ = nullptr; // the label that names this one's result
+  TLabel* readout_ = nullptr;      // the label whose result this one names
 };
 
 // A push button. It is never the form's default or cancel button: Enter presses it only

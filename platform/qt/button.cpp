@@ -7,7 +7,7 @@
 
 namespace {
 
-class TQtButtonPeer : public QtBackend::TWidgetPeer<TControlPeer, QPushButton> {
+class TQtButtonPeer : public QtBackend::TWidgetPeer<TChildControlPeer, QPushButton> {
 public:
   TQtButtonPeer(TButton& Button, QWidget& Parent)
       : TWidgetPeer(
@@ -26,6 +26,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<TControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
+std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
   return std::make_unique<TQtButtonPeer>(Button, QtBackend::FormWindow(Parent));
 }

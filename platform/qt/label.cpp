@@ -5,7 +5,10 @@
 #include "TestHooks.h"
 #include "qtbackend.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -21,10 +24,53 @@ Qt::Alignment ToQtAlignment(TAlignment Alignment) {
   return Qt::AlignLeft | Qt::AlignTop;
 }
 
-class TQtLabelPeer : public QtBackend::TWidgetPeer<TControlPeer, QLabel> {
+// A label that may show a result another label names, or name one. QLabel's own link, its
+// buddy, would also give a caption's '&' a mnemonic, and captions are shown as they stand.
+class TLabelWidget : public QLabel {
+public:
+  using QLabel::QLabel;
+  QPointer<QLabel> Caption; // names the result this label shows
+  QPointer<QLabel> Readout; // shows the result this label names
+};
+
+// What assistive technologies see of a label of ours: static text named by its text, or by
+// the name the core gave it, with its caption or its readout as the label relations.
+class TAccessibleLabel : public QAccessibleWidget {
+public:
+  explicit TAccessibleLabel(TLabelWidget& Label)
+      : QAccessibleWidget(&Label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text Kind) const override {
+    if (Kind != QAccessible::Name) return QAccessibleWidget::text(Kind);
+    const QString name = widget()->accessibleName();
+    return name.isEmpty() ? Label().text() : name;
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+  relations(QAccessible::Relation Match) const override {
+    auto related = QAccessibleWidget::relations(Match);
+    // Qt's Label: the first is the label of this one; Labelled: the first is labelled by it.
+    if ((Match & QAccessible::Label) && Label().Caption)
+      related.append({QAccessible::queryAccessibleInterface(Label().Caption), QAccessible::Label});
+    if ((Match & QAccessible::Labelled) && Label().Readout)
+      related.append(
+          {QAccessible::queryAccessibleInterface(Label().Readout), QAccessible::Labelled});
+    return related;
+  }
+
+private:
+  TLabelWidget& Label() const { return static_cast<TLabelWidget&>(*widget()); }
+};
+
+QAccessibleInterface* AccessibleLabelFor(const QString& /*ClassName*/, QObject* Object) {
+  auto* label = dynamic_cast<TLabelWidget*>(Object);
+  return label ? new TAccessibleLabel(*label) : nullptr;
+}
+
+class TQtLabelPeer : public QtBackend::TWidgetPeer<TLabelPeer, TLabelWidget> {
 public:
   TQtLabelPeer(const TLabel& Label, QWidget& Parent)
-      : TWidgetPeer(std::make_unique<QLabel>(&Parent)), name_(Label.Name()) {
+      : TWidgetPeer(std::make_unique<TLabelWidget>(&Parent)), name_(Label.Name()) {
     // A caption is shown as it stands: no markup, no mnemonic.
     Widget().setTextFormat(Qt::PlainText);
     Widget().setAlignment(ToQtAlignment(Label.Alignment()));
@@ -38,12 +84,34 @@ public:
     Widget().setText(QtBackend::ToQString(Text));
   }
 
+  // Qt tells assistive technologies of a name that changes; a readout's name that comes
+  // again is a result the user asked for again, and they hear of it all the same.
+  void SetAccessibleName(const std::string& Name) override {
+    const QString name = QtBackend::ToQString(Name);
+    if (Widget().accessibleName() != name) {
+      Widget().setAccessibleName(name);
+    } else if (Widget().Caption) {
+      QAccessibleEvent again(&Widget(), QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&again);
+    }
+  }
+
+  void SetCaptionLabel(TLabelPeer& Caption) override {
+    // Every label peer of this backend is a TQtLabelPeer.
+    TLabelWidget& caption = static_cast<TQtLabelPeer&>(Caption).Widget();
+    Widget().Caption = &caption;
+    caption.Readout = &Widget();
+  }
+
 private:
   std::string name_;
 };
 
 } // namespace
 
-std::unique_ptr<TControlPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
+std::unique_ptr<TLabelPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
+  // Installed before the first label exists, so that Qt asks it for every one.
+  static const bool accessibleLabels = (QAccessible::installFactory(&AccessibleLabelFor), true);
+  static_cast<void>(accessibleLabels);
   return std::make_unique<TQtLabelPeer>(Label, QtBackend::FormWindow(Parent));
 }

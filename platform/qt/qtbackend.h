@@ -38,6 +38,9 @@ public:
   void SetBounds(const TRect& Bounds) override {
     widget_->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
   }
+  void SetAccessibleName(const std::string& Name) override {
+    widget_->setAccessibleName(ToQString(Name));
+  }
 
 protected:
   explicit TWidgetPeer(std::unique_ptr<TWidget> Widget) : widget_(std::move(Widget)) {}

@@ -9,10 +9,12 @@ namespace {
 // A push button that is never the form's default: it takes the default look only while it
 // has the focus, as buttons in dialogs do, so that Enter visibly presses the focused one.
 // BS_NOTIFY brings the focus changes that the look follows.
-class TButtonWindow final : public TChildPeer<TControlPeer> {
+class TButtonWindow final : public TChildPeer<TChildControlPeer> {
 public:
   TButtonWindow(TButton& Button, TFormPeer& Parent)
-      : TChildPeer(Button, Parent, {L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, 0}),
+      : TChildPeer(Button, Parent,
+                   {L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, 0,
+                    TAccessibleRole::PushButton, false}),
         button_(Button) {}
 
   bool TakesEnter() const noexcept override { return true; }
@@ -39,6 +41,6 @@ private:
 
 } // namespace Win32
 
-std::unique_ptr<TControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
+std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
   return std::make_unique<Win32::TButtonWindow>(Button, Parent);
 }

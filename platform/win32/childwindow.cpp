@@ -8,7 +8,9 @@
 namespace Win32 {
 
 TChildWindow::TChildWindow(TControl& Control, TFormPeer& Parent, const TWindowKind& Kind)
-    : name_(Control.Name()) {
+    : name_(Control.Name()), accessible_(std::make_shared<TAccessibleFacts>()) {
+  accessible_->Role = Kind.Role;
+  accessible_->TextIsValue = Kind.TextIsValue;
   TFormWindow& form = TFormWindow::Of(Parent);
   const TRect bounds = Control.BoundsRect();
   const int id = form.NextControlId();
@@ -19,12 +21,38 @@ TChildWindow::TChildWindow(TControl& Control, TFormPeer& Parent, const TWindowKi
                                 GetModuleHandleW(nullptr), nullptr));
   if (!window_) ThrowLastError("CreateWindowExW", name_);
   SetWindowLongPtrW(window_.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TChildWindow::WindowProc)));
+  if (!systemProc_) ThrowLastError("SetWindowLongPtrW", "the window procedure of " + name_);
   SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(form.Font()), FALSE);
 }
 
 // Notifications that come while the window goes must not reach a peer that is half gone.
 TChildWindow::~TChildWindow() {
-  if (IsWindow(window_.get())) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+  if (!IsWindow(window_.get())) return;
+  WithdrawLiveRegion(window_.get(), *accessible_);
+  SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+  SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+}
+
+LRESULT CALLBACK TChildWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+  // The procedure is ours only while the peer is there: it gives the system's back first.
+  TChildWindow* child = Of(Window);
+  if (!child) return DefWindowProcW(Window, Message, WParam, LParam);
+  return child->Dispatch(Message, WParam, LParam);
+}
+
+LRESULT TChildWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
+  const auto system = [&] {
+    return CallWindowProcW(systemProc_, Handle(), Message, WParam, LParam);
+  };
+  if (Message == WM_GETOBJECT && static_cast<LONG>(LParam) == OBJID_CLIENT)
+    return AnswerClientObjectRequest(Handle(), WParam, accessible_, name_, system);
+  if (Message == AccessibilityFailureMessage) {
+    ShowAccessibilityFailure();
+    return 0;
+  }
+  return system();
 }
 
 TChildWindow* TChildWindow::Of(HWND Window) noexcept {
@@ -38,6 +66,11 @@ void TChildWindow::Move(const TRect& Bounds) {
 
 void TChildWindow::ChangeText(HWND Target, const std::string& Text) {
   SetTextOf(Target, Text, name_);
+}
+
+void TChildWindow::ChangeAccessibleName(const std::string& Name) {
+  accessible_->Name = Widen(Name);
+  NotifyNameChange(window_.get(), *accessible_);
 }
 
 void SetTextOf(HWND Window, const std::string& Text, const std::string& Purpose) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "Peers.h"
+#include "accessible.h"
 #include "handles.h"
 
 #include "native.h"
 
+#include <memory>
 #include <string>
 
 class TControl;
@@ -17,6 +19,8 @@ struct TWindowKind {
   const wchar_t* ClassName;
   DWORD Style; // besides WS_CHILD | WS_VISIBLE
   DWORD ExStyle;
+  TAccessibleRole Role;
+  bool TextIsValue; // its text is what it holds, not its name (see TAccessibleFacts)
 };
 
 class TChildWindow {
@@ -41,10 +45,21 @@ protected:
   const std::string& Name() const noexcept { return name_; }
   void Move(const TRect& Bounds);
   void ChangeText(HWND Target, const std::string& Text);
+  // Assistive technologies call the control Name from now on, and hear of the change.
+  void ChangeAccessibleName(const std::string& Name);
+  // The window shows results: each name it is given from now on is announced as news.
+  void MakeLiveRegion() noexcept { accessible_->Live = true; }
 
 private:
+  // The system's window procedure of the control's class answers all but what assistive
+  // technologies ask of the client area.
+  static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam);
+
   std::string name_;
+  std::shared_ptr<TAccessibleFacts> accessible_; // shared with the answers given out
   TUniqueWindow window_;
+  WNDPROC systemProc_ = nullptr;
 };
 
 // A peer of the class library whose bounds and text are those of its window.
@@ -53,6 +68,7 @@ public:
   using TChildWindow::TChildWindow;
   void SetBounds(const TRect& Bounds) override { Move(Bounds); }
   void SetText(const std::string& Text) override { ChangeText(Handle(), Text); }
+  void SetAccessibleName(const std::string& Name) override { ChangeAccessibleName(Name); }
 };
 
 // Sets the text of a window of ours (SetWindowTextW); Purpose names it in the error.

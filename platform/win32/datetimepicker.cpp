@@ -23,6 +23,14 @@ DWORD PickerStyle(const TDateTimePicker& Picker) {
   return style;
 }
 
+// A date with its drop-down calendar is a drop-down list to a screen reader; a time, or a
+// date with up-down arrows, is a spin button.
+TAccessibleRole PickerRole(const TDateTimePicker& Picker) {
+  const bool dropDown =
+      Picker.Kind() == TDateTimeKind::dtkDate && Picker.DateMode() == TDTDateMode::dmComboBox;
+  return dropDown ? TAccessibleRole::DropDownList : TAccessibleRole::SpinButton;
+}
+
 // The test build can ask for a class that does not exist, as on a system whose common
 // controls lack the picker.
 const wchar_t* PickerClass() {
@@ -42,7 +50,9 @@ std::string Describe(const TCalendarTime& Moment) {
 class TPickerWindow final : public TChildPeer<TPickerPeer> {
 public:
   TPickerWindow(TDateTimePicker& Picker, TFormPeer& Parent)
-      : TChildPeer(Picker, Parent, {PickerClass(), PickerStyle(Picker), WS_EX_CLIENTEDGE}),
+      : TChildPeer(
+            Picker, Parent,
+            {PickerClass(), PickerStyle(Picker), WS_EX_CLIENTEDGE, PickerRole(Picker), true}),
         picker_(Picker) {}
 
   void SetValue(const TCalendarTime& Value) override {

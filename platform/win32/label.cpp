@@ -20,10 +20,16 @@ DWORD LabelStyle(TAlignment Alignment) {
   return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 }
 
-class TLabelWindow final : public TChildPeer<TControlPeer> {
+class TLabelWindow final : public TChildPeer<TLabelPeer> {
 public:
   TLabelWindow(TLabel& Label, TFormPeer& Parent)
-      : TChildPeer(Label, Parent, {L"STATIC", LabelStyle(Label.Alignment()), 0}) {}
+      : TChildPeer(
+            Label, Parent,
+            {L"STATIC", LabelStyle(Label.Alignment()), 0, TAccessibleRole::StaticText, false}) {}
+
+  // The accessibility of Windows has no relation of a label to its caption: the name the
+  // core gives a readout holds both, and each new one is announced.
+  void SetCaptionLabel(TLabelPeer& /*Caption*/) override { MakeLiveRegion(); }
 
   // The test build can make this fail as it fails for a window that is already gone.
   void SetText(const std::string& Text) override {
@@ -35,6 +41,6 @@ public:
 
 } // namespace Win32
 
-std::unique_ptr<TControlPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
+std::unique_ptr<TLabelPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
   return std::make_unique<Win32::TLabelWindow>(Label, Parent);
 }

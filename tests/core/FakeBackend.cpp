@@ -47,9 +47,26 @@ protected:
   std::string name_;
 };
 
-class TFakePicker : public TFakePeer<TPickerPeer> {
+template <class TBase> class TFakeControl : public TFakePeer<TBase> {
 public:
-  using TFakePeer::TFakePeer;
+  using TFakePeer<TBase>::TFakePeer;
+  void SetAccessibleName(const std::string& Name) override {
+    State().NamesTold.emplace_back(this->name_, Name);
+  }
+  const std::string& Name() const noexcept { return this->name_; }
+};
+
+class TFakeLabel : public TFakeControl<TLabelPeer> {
+public:
+  using TFakeControl::TFakeControl;
+  void SetCaptionLabel(TLabelPeer& Caption) override {
+    State().CaptionLabels[name_] = static_cast<TFakeLabel&>(Caption).Name();
+  }
+};
+
+class TFakePicker : public TFakeControl<TPickerPeer> {
+public:
+  using TFakeControl::TFakeControl;
   void SetValue(const TCalendarTime& Value) override { State().Values[name_] = Value; }
 };
 
@@ -92,11 +109,12 @@ Backend::TScreenDensity Backend::ScreenDensity() {
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
   return std::make_unique<TFakeForm>(Form);
 }
-std::unique_ptr<TControlPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer&) {
-  return Made<TControlPeer>(Label, std::make_unique<TFakePeer<TControlPeer>>(Label.Name()));
+std::unique_ptr<TLabelPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer&) {
+  return Made<TLabelPeer>(Label, std::make_unique<TFakeLabel>(Label.Name()));
 }
-std::unique_ptr<TControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer&) {
-  return Made<TControlPeer>(Button, std::make_unique<TFakePeer<TControlPeer>>(Button.Name()));
+std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer&) {
+  return Made<TChildControlPeer>(Button,
+                                 std::make_unique<TFakeControl<TChildControlPeer>>(Button.Name()));
 }
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer&) {
   if (State().FailPickerCreation)

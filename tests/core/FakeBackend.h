@@ -31,6 +31,9 @@ struct TState {
   std::map<std::string, TRect> Bounds;         // control name -> bounds shown (a form's: its
                                                // frame's place and its client size)
   std::map<std::string, TCalendarTime> Values; // picker name -> value shown
+
+  std::vector<std::pair<std::string, std::string>> NamesTold; // control, accessible name
+  std::map<std::string, std::string> CaptionLabels;           // readout -> its caption
   TSize ClientSize{0, 0};
   int FontHeight = 0; // the form's font as last set after its window was made
   bool Shown = false, LoopRan = false, QuitAsked = false;

@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+"""The program as a screen reader meets it: its accessibility tree on a real AT-SPI bus.
+
+usage: AccessibilityTest.py <program> [--dump] [unittest options]
+
+Runs inside a private D-Bus session on an X screen of its own (run-accessibility-test.sh
+makes both). It starts the session's accessibility bus and the program, and reads and works
+the program through pyatspi, as Orca does. --dump prints the tree instead of testing it.
+"""
+import importlib
+import os
+import subprocess
+import sys
+import time
+import unittest
+import warnings
+
+from gi.repository import Gio, GLib
+
+PROGRAM = None
+pyatspi = None  # imported once the accessibility bus is up, which it connects to
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+NAME_CHANGED = "object:property-change:accessible-name"
+
+# The names a screen-reader user hears for the pickers and buttons, in tab order, and the
+# captions of the results, each with its result label's name at start.
+FOCUS_ORDER = ["First date", "Second date", "First time", "Second time",
+               "Calculate days between the dates", "Calculate the time difference"]
+RESULTS = {"Days between:": "Days between: 0", "Hours": "Hours: 0", "Minutes": "Minutes: 0",
+           "Seconds": "Seconds: 0", "Milliseconds": "Milliseconds: 0"}
+
+
+def wait_for(condition, what, seconds=20):
+    """Polls condition, letting the bus's events in, until it gives something true."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        found = condition()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+def start_accessibility_bus():
+    """The session's accessibility bus, as a desktop session starts it."""
+    launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"])
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def address():
+        try:
+            reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                      "GetAddress", None, None, Gio.DBusCallFlags.NONE, 1000,
+                                      None)
+            return reply.unpack()[0]
+        except Exception:  # not up yet
+            return None
+
+    wait_for(address, "the accessibility bus")
+    return launcher
+
+
+class Program:
+    """The program, started with its accessibility on, and its window in the tree."""
+
+    def __init__(self):
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_QPA_PLATFORM="xcb", LC_ALL="en_US.UTF-8")
+        environment.pop("WAYLAND_DISPLAY", None)
+        self.process = subprocess.Popen([PROGRAM], env=environment)
+        self.window = wait_for(self._window, "the program's window in the accessibility tree")
+
+    def _window(self):
+        name = os.path.basename(PROGRAM)
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.name == name:
+                for window in application:
+                    if window is not None and window.name == "Spanulo":
+                        return window
+        return None
+
+    def controls(self, role):
+        return [child for child in self.window if child.getRole() == role]
+
+    def named(self, name):
+        for child in self.window:
+            if child.name == name:
+                return child
+        raise AssertionError(f"no control is named {name!r}: {[c.name for c in self.window]}")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def related(accessible, relation_type):
+    """The names of the objects accessible has the given relation to."""
+    return [relation.getTarget(i).name for relation in accessible.getRelationSet()
+            if relation.getRelationType() == relation_type
+            for i in range(relation.getNTargets())]
+
+
+def press(accessible):
+    """Presses a button through its accessible action, as a screen reader does."""
+    action = accessible.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        raise AssertionError(f"{accessible.name!r} offers no Press action, only {names}")
+    action.doAction(names.index("Press"))
+
+
+def user_input(*arguments):
+    """Keys through the X server's test extension, as xdotool gives them to the window."""
+    subprocess.run(["xdotool", *arguments], check=True, timeout=30)
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, -1)
+
+
+class AccessibilityTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.events = []
+        # Listening before the program starts: it learns at start-up what is listened to.
+        # What is kept of each change is the name as it is heard once the event is in.
+        cls.listener = lambda event: cls.events.append(event.source.name)
+        pyatspi.Registry.registerEventListener(cls.listener, NAME_CHANGED)
+
+    def setUp(self):
+        self.events.clear()
+        self.program = Program()
+        self.addCleanup(self.program.close)
+
+    def test_pickers_and_buttons_have_distinct_names_in_tab_order(self):
+        pickers = self.program.controls(pyatspi.ROLE_SPIN_BUTTON)
+        buttons = self.program.controls(pyatspi.ROLE_PUSH_BUTTON)
+        self.assertEqual([c.name for c in pickers + buttons], FOCUS_ORDER)
+        # What a picker shows is its text, not part of its name.
+        self.assertEqual([text_of(p) for p in pickers],
+                         ["6/16/2000", "6/16/2000", "12:00:00 PM", "12:00:00 PM"])
+
+    def test_each_result_is_labelled_by_its_caption(self):
+        for caption, result in RESULTS.items():
+            with self.subTest(caption=caption):
+                readout = self.program.named(result)
+                self.assertEqual(readout.getRole(), pyatspi.ROLE_LABEL)
+                self.assertEqual(related(readout, pyatspi.RELATION_LABELLED_BY), [caption])
+                self.assertEqual(related(self.program.named(caption), pyatspi.RELATION_LABEL_FOR),
+                                 [result])
+
+    def test_buttons_pressed_through_their_actions_compute_and_announce_the_results(self):
+        # Typed as in the whole run of the UI tests: 6/10/2000 into the first date picker,
+        # which has the focus, and 1:00:00 PM into the first time picker.
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                 "^Spanulo$"], check=True, capture_output=True, text=True,
+                                timeout=30).stdout.split()[0]
+        user_input("windowfocus", "--sync", window)
+        user_input("type", "--delay", "20", "06102000")
+        user_input("key", "--delay", "20", "Tab", "Tab")
+        user_input("type", "--delay", "20", "010000")
+        wait_for(lambda: text_of(self.program.named("First date")) == "6/10/2000",
+                 "the typed date")
+
+        press(self.program.named("Calculate days between the dates"))
+        wait_for(lambda: "Days between: 6" in self.events, "the days between announced")
+        readout = self.program.named("Days between: 6")
+        self.assertEqual(related(readout, pyatspi.RELATION_LABELLED_BY), ["Days between:"])
+        self.program.named("Hours: 0")  # the lower results are untouched
+
+        press(self.program.named("Calculate the time difference"))
+        for expected in ["Hours: 1", "Minutes: 60", "Seconds: 3600", "Milliseconds: 3600000"]:
+            with self.subTest(result=expected):
+                wait_for(lambda: expected in self.events, f"{expected!r} announced")
+                readout = self.program.named(expected)
+                self.assertEqual(related(readout, pyatspi.RELATION_LABELLED_BY),
+                                 [expected.split(":")[0]])
+
+        # The same result again is news to the user who pressed for it.
+        self.events.clear()
+        press(self.program.named("Calculate days between the dates"))
+        wait_for(lambda: "Days between: 6" in self.events, "the repeated result announced")
+
+
+def dump(accessible, depth=0):
+    """One line an object: role, name, text, relations, actions; children indented."""
+    line = f"{'  ' * depth}{accessible.getRoleName()} {accessible.name!r}"
+    try:
+        line += f" text={text_of(accessible)!r}"
+    except NotImplementedError:
+        pass
+    for relation in accessible.getRelationSet():
+        for i in range(relation.getNTargets()):
+            line += f" {relation.getRelationType().value_nick}={relation.getTarget(i).name!r}"
+    try:
+        action = accessible.queryAction()
+        if action.nActions:
+            line += " actions=" + ",".join(action.getName(i) for i in range(action.nActions))
+    except NotImplementedError:
+        pass
+    print(line)
+    for child in accessible:
+        dump(child, depth + 1)
+
+
+def main():
+    global PROGRAM, pyatspi
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    # pyatspi still calls the older names of libatspi's functions.
+    warnings.simplefilter("ignore", DeprecationWarning)
+    warnings.simplefilter("ignore", ImportWarning)
+    launcher = start_accessibility_bus()
+    try:
+        pyatspi = importlib.import_module("pyatspi")
+        if "--dump" in sys.argv:
+            program = Program()
+            try:
+                dump(program.window)
+            finally:
+                program.close()
+            return 0
+        result = unittest.main(exit=False, verbosity=2).result
+        return 0 if result.wasSuccessful() else 1
+    finally:
+        launcher.terminate()
+        launcher.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
