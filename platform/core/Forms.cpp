@@ -78,6 +78,7 @@ TForm::~TForm() {
 }
 
 void TForm::Create() {
+  if (TestHooks::Active("out-of-memory")) TestHooks::RunOutOfMemory();
   const TFormClass& formClass = FormClass();
   std::string text = Backend::LoadFormResource(formClass.ResourceName());
   if (TestHooks::Active("bad-form")) text = CorruptedForTest(std::move(text));
