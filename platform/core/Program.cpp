@@ -33,7 +33,7 @@ public:
   std::string_view View() const noexcept { return {chars_, length_}; }
 
 private:
-  char chars_[Room];
+  char chars_[Room] = {};
   std::size_t length_ = 0;
 };
 
@@ -48,7 +48,7 @@ struct THexAddress {
 };
 
 THexAddress HexAddress(const void* Address) noexcept {
-  THexAddress hex;
+  THexAddress hex{};
   auto value = reinterpret_cast<std::uintptr_t>(Address);
   for (std::size_t digit = sizeof hex.Digits; digit-- > 0; value >>= 4)
     hex.Digits[digit] = "0123456789ABCDEF"[value & 0xF];

@@ -47,6 +47,7 @@ void TestHooks::RunOutOfMemory() {
 // and delete come here too. A sanitizer build keeps the sanitizer's operators, which check
 // that each block is freed the way it was allocated.
 #ifndef SPANULO_SANITIZER_ALLOCATOR
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): these are the allocator itself
 void* operator new(std::size_t Size) {
   if (AllocationFails()) throw std::bad_alloc();
   for (;;) {
@@ -64,4 +65,5 @@ void operator delete(void* Block) noexcept {
 void operator delete(void* Block, std::size_t /*Size*/) noexcept {
   std::free(Block);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 #endif
