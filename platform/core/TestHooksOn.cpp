@@ -20,13 +20,6 @@ bool TestHooks::Active(std::string_view Fault) noexcept {
 
 namespace {
 std::atomic<bool> outOfMemory{false};
-
-// Memory stays short while the error is handled, which is where the last resort reports it.
-// The components are destroyed after that, as they are when a start-up that ran out of
-// memory has given back what it took.
-bool AllocationFails() noexcept {
-  return outOfMemory.load(std::memory_order_relaxed) && std::current_exception();
-}
 } // namespace
 
 void TestHooks::RunOutOfMemory() {
@@ -47,9 +40,13 @@ void TestHooks::RunOutOfMemory() {
 // and delete come here too. A sanitizer build keeps the sanitizer's operators, which check
 // that each block is freed the way it was allocated.
 #ifndef SPANULO_SANITIZER_ALLOCATOR
+// Memory stays short while the error is handled, which is where the last resort reports it.
+// The components are destroyed after that, as they are when a start-up that ran out of
+// memory has given back what it took.
 // NOLINTBEGIN(cppcoreguidelines-no-malloc): these are the allocator itself
 void* operator new(std::size_t Size) {
-  if (AllocationFails()) throw std::bad_alloc();
+  if (outOfMemory.load(std::memory_order_relaxed) && std::current_exception())
+    throw std::bad_alloc();
   for (;;) {
     if (void* block = std::malloc(Size == 0 ? 1 : Size)) return block;
     const std::new_handler handler = std::get_new_handler();
