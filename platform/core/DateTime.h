@@ -65,7 +65,7 @@ TTimeParts DecodeTime(TDateTime Value) noexcept;
 // of the 64-bit range beyond, and 0 for NaN. Inline: a call would cost more than the
 // truncation itself, and the range test is one predictable branch.
 inline std::int64_t Trunc(TDateTime Value) noexcept {
-  constexpr double Beyond = 0x1p63; // the first double past the largest 64-bit integer
+  constexpr double Beyond = 0x1p63;         // the first double past the largest 64-bit integer
   if (std::fabs(Value) < Beyond) [[likely]] // false for NaN
     return static_cast<std::int64_t>(Value);
   if (Value > 0) return INT64_MAX;
