@@ -1,7 +1,8 @@
-# Sanitizer builds. SPANULO_SANITIZERS lists what -fsanitize= takes ("address,undefined";
-# the fuzzing build adds "fuzzer-no-link"). Every target is instrumented, so that a fault
-# that crosses from one of our libraries into another is seen on both sides; the first
-# report ends the test that made it.
+# Sanitizer builds. SPANULO_SANITIZERS lists what -fsanitize= takes ("address,undefined,
+# float-cast-overflow": g++'s "undefined" leaves out the conversion of a double to an integer
+# that cannot hold it, which clang's includes; the fuzzing build adds "fuzzer-no-link").
+# Every target is instrumented, so that a fault that crosses from one of our libraries into
+# another is seen on both sides; the first report ends the test that made it.
 set(SPANULO_SANITIZERS "" CACHE STRING
     "Sanitizers for every target, as -fsanitize= takes them; empty for none")
 

@@ -17,7 +17,9 @@ std::int32_t MillisecondsOfDay(TDateTime Value) noexcept; // [0, 86'399'999]
 
 // Trunc(Second) - Trunc(First): the calendar days from First's date to Second's, negative
 // when Second lies on an earlier day; times of day play no part.
-// For values of [MinDateTimeDay, MaxDateTimeDay]: [-3'652'058, 3'652'058].
+// For values of [MinDateTimeDay, MaxDateTimeDay]: [-3'652'058, 3'652'058]. Beyond them each
+// truncation is taken as a 32-bit integer and the difference wraps; Trunc gives NaN day 0
+// and a value of 2^63 or more in magnitude the nearer end of the 64-bit range.
 std::int32_t DayDifference(TDateTime First, TDateTime Second) noexcept;
 
 // The of-the-day counts of Second - First, rounded to a TDateTime: the sign of the

@@ -1,6 +1,8 @@
 #include "DateTime.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace {
 
@@ -148,7 +150,7 @@ TDateTime ComposeDateTime(std::int32_t Day, double Fraction) noexcept {
 
 double TimeFractionOf(TDateTime Value) noexcept {
   // Exact: the integral part of a double is a double, and so is what lies beyond it.
-  const double fraction = Value - static_cast<double>(Trunc(Value));
+  const double fraction = Value - std::trunc(Value);
   return fraction < 0 ? -fraction : fraction;
 }
 
@@ -158,10 +160,11 @@ TDateTime ToDateTime(const TCalendarTime& Moment) noexcept {
 
 TCalendarTime ToCalendarTime(TDateTime Value) noexcept {
   const TTimeParts time = DecodeTime(Value);
-  auto day = static_cast<std::int32_t>(Trunc(Value));
+  auto day =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(Trunc(Value), INT32_MIN, INT32_MAX));
   // A time of day that rounds up to midnight is the start of the next day (the next one
   // forward in time, for negative days too). Midnight with more than half a day elapsed
-  // can only have come from rounding up.
-  if (time == TTimeParts{0, 0, 0, 0} && TimeFractionOf(Value) > 0.5) ++day;
+  // can only have come from rounding up. The last day number has no next one.
+  if (time == TTimeParts{0, 0, 0, 0} && TimeFractionOf(Value) > 0.5 && day < INT32_MAX) ++day;
   return {DateOfDayNumber(day), time};
 }

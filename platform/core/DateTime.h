@@ -6,6 +6,7 @@
 // (1899-12-29 06:00 is -1.25), so truncation toward zero gives the day for every date.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 using TDateTime = double;
@@ -60,16 +61,23 @@ TDateTime DateTimeDifference(TDateTime First, TDateTime Second) noexcept;
 // MillisecondOfTheDay split into clock parts with plain integer division.
 TTimeParts DecodeTime(TDateTime Value) noexcept;
 
-// Truncation toward zero. Precondition: |Value| < 2^63.
+// Truncation toward zero, for every double: exact below 2^63 in magnitude, the nearer end
+// of the 64-bit range beyond, and 0 for NaN. Inline: a call would cost more than the
+// truncation itself, and the range test is one predictable branch.
 inline std::int64_t Trunc(TDateTime Value) noexcept {
-  return static_cast<std::int64_t>(Value);
+  constexpr double Beyond = 0x1p63;         // the first double past the largest 64-bit integer
+  if (std::fabs(Value) < Beyond) [[likely]] // false for NaN
+    return static_cast<std::int64_t>(Value);
+  if (Value > 0) return INT64_MAX;
+  return Value < 0 ? INT64_MIN : 0;
 }
 
 // Day number of a calendar date. Precondition: a valid date of years [1, 9999].
 // Result: [MinDateTimeDay, MaxDateTimeDay].
 constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept;
 
-// Calendar date of a day number. Precondition: Day in [MinDateTimeDay, MaxDateTimeDay].
+// Calendar date of a day number, in the proleptic Gregorian calendar, for every 32-bit day
+// number. Result: Year [-5'877'711, 5'881'510]; [1, 9999] for [MinDateTimeDay, MaxDateTimeDay].
 constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept;
 
 // Part of a day elapsed at a time of day: (h x 3,600,000 + m x 60,000 + s x 1,000 + ms) /
@@ -82,12 +90,15 @@ double TimeFraction(const TTimeParts& Time) noexcept;
 // Precondition: Fraction in [0, 1).
 TDateTime ComposeDateTime(std::int32_t Day, double Fraction) noexcept;
 
-// The time fraction of Value, always >= 0 (the distance from its day number).
+// The time fraction of Value, always >= 0 (the distance from its day number); 0 for values
+// too large to have one, NaN for NaN and the infinities.
 double TimeFractionOf(TDateTime Value) noexcept;
 
 // A calendar date and time of day as a TDateTime, and back. The way back decodes the time
 // of day as DecodeTime does; the date is that of Trunc(Value), or the day after when the
 // time of day rounds up to the next midnight (36693.9999999999 is 2000-06-17 00:00:00.000).
+// It is defined for every double: a day beyond the 32-bit day numbers is the nearer end of
+// them, and NaN is 1899-12-30 00:00:00.000.
 TDateTime ToDateTime(const TCalendarTime& Moment) noexcept;
 TCalendarTime ToCalendarTime(TDateTime Value) noexcept;
 
@@ -112,15 +123,16 @@ constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept {
 }
 
 constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept {
-  const std::int32_t z = Day - DateTimeDetail::DaysFrom1899To1970 + 719'468;
-  const std::int32_t era = (z >= 0 ? z : z - 146'096) / 146'097;
-  const std::int32_t doe = z - era * 146'097;                                        // [0, 146096]
+  // z and the era in 64 bits: near the ends of the 32-bit day numbers z lies beyond them.
+  const std::int64_t z = std::int64_t{Day} - DateTimeDetail::DaysFrom1899To1970 + 719'468;
+  const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;                 // [-14695, 14703]
+  const auto doe = static_cast<std::int32_t>(z - era * 146'097);                  // [0, 146096]
   const std::int32_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365; // [0, 399]
-  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                  // [0, 365]
-  const std::int32_t mp = (5 * doy + 2) / 153;                                       // [0, 11]
-  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                               // [1, 31]
-  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                                  // [1, 12]
-  const std::int32_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
+  const std::int32_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
+  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                            // [1, 31]
+  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                               // [1, 12]
+  const auto y = static_cast<std::int32_t>(yoe + era * 400 + (m <= 2 ? 1 : 0));
   return {y, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d)};
 }
 

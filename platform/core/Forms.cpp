@@ -105,6 +105,7 @@ TForm::~TForm() {
 }
 
 void TForm::Create() {
+  if (TestHooks::Active(TestHooks::TFault::OutOfMemory)) TestHooks::RunOutOfMemory();
   const TFormClass& formClass = FormClass();
   const std::string text =
       TestHooks::DescriptionForTest(Backend::LoadFormResource(formClass.ClassName()));

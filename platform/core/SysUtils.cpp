@@ -12,10 +12,14 @@ std::string IntToStr(std::int32_t Value) {
   return std::string(digits, end);
 }
 
-std::string WithFullStop(std::string_view Message) {
-  std::string text(Message);
+bool NeedsFullStop(std::string_view Message) noexcept {
   // Compared as unsigned, so that a message ending in any non-ASCII character, whose UTF-8
   // bytes all lie above 0x7F, gets its full stop as well.
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return !Message.empty() && static_cast<unsigned char>(Message.back()) > '.';
+}
+
+std::string WithFullStop(std::string_view Message) {
+  std::string text(Message);
+  if (NeedsFullStop(Message)) text += '.';
   return text;
 }

@@ -45,3 +45,5 @@ std::string IntToStr(std::int32_t Value);
 // a character that sorts after '.' (as unsigned bytes), so "Disk full" becomes "Disk full."
 // and "Why?" becomes "Why?.", while "Done." and "Stop!" stay.
 std::string WithFullStop(std::string_view Message);
+// Whether WithFullStop adds one; for texts that must be built without allocating.
+bool NeedsFullStop(std::string_view Message) noexcept;

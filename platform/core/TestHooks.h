@@ -12,6 +12,10 @@ enum class TFault {
   PickerClass, // "picker-class": the picker's window class cannot be found
   BadForm,     // "bad-form": the form description read from the executable is corrupt
   LabelText,   // "label-text": setting a label's text fails
+  // "out-of-memory": creating the form runs out of memory, and every allocation made while
+  // that error is handled fails as well (in a build without the sanitizers, which bring an
+  // allocator of their own).
+  OutOfMemory,
   // "auto-dismiss": no fault, but a help for tests that run the program as a child process:
   // an error box writes what it shows to the standard error stream and presses its own OK.
   AutoDismiss,
@@ -21,10 +25,16 @@ enum class TFault {
   QuitAfterPaint,
 };
 
+// Whether the fault is switched on; reads without allocating, for the error paths ask while
+// memory may have run out.
 bool Active(TFault Fault) noexcept;
 
 // The form description as the program reads it: with BadForm, corrupted.
 std::string DescriptionForTest(std::string Text);
+
+// What "out-of-memory" does where it strikes: raises std::bad_alloc, and makes allocations
+// fail while that error (or one raised in its handling) is being handled.
+[[noreturn]] void RunOutOfMemory();
 
 // Writes the line "painted" to the standard output stream, where the start-up benchmark
 // takes the time of the first complete paint from.

@@ -2,25 +2,29 @@
 #include "TestHooks.h"
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string_view>
 
 namespace {
-constexpr std::array<std::string_view, 5> FaultNames{"picker-class", "bad-form", "label-text",
-                                                     "auto-dismiss", "quit-after-paint"};
+// In the order of TFault.
+constexpr std::array<std::string_view, 6> FaultNames{
+    "picker-class", "bad-form", "label-text", "out-of-memory", "auto-dismiss", "quit-after-paint"};
 } // namespace
 
 bool TestHooks::Active(TFault Fault) noexcept {
   const char* list = std::getenv("SPANULO_TEST_FAULTS");
   if (!list) return false;
   const std::string_view wanted = FaultNames[static_cast<std::size_t>(Fault)];
-  for (std::string_view rest = list; !rest.empty();) {
+  for (std::string_view rest = list;;) {
     const auto comma = rest.find(',');
     if (rest.substr(0, comma) == wanted) return true;
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (comma == std::string_view::npos) return false;
+    rest.remove_prefix(comma + 1);
   }
-  return false;
 }
 
 // A class name no reader knows, in place of the picker's.
@@ -36,3 +40,50 @@ void TestHooks::FirstPaintDone() noexcept {
   std::fputs("painted\n", stdout);
   std::fflush(stdout);
 }
+
+namespace {
+std::atomic<bool> outOfMemory{false};
+} // namespace
+
+void TestHooks::RunOutOfMemory() {
+  outOfMemory = true;
+  throw std::bad_alloc();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SPANULO_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPANULO_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+// The test build allocates through operators of its own, so that "out-of-memory" can make
+// every allocation fail, the toolkit's included. The standard library's other forms of new
+// and delete come here too. A sanitizer build keeps the sanitizer's operators, which check
+// that each block is freed the way it was allocated.
+#ifndef SPANULO_SANITIZER_ALLOCATOR
+// Memory stays short while the error is handled, which is where the last resort reports it.
+// The components are destroyed after that, as they are when a start-up that ran out of
+// memory has given back what it took.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc): these are the allocator itself
+void* operator new(std::size_t Size) {
+  if (outOfMemory.load(std::memory_order_relaxed) && std::current_exception())
+    throw std::bad_alloc();
+  for (;;) {
+    if (void* block = std::malloc(Size == 0 ? 1 : Size)) return block;
+    const std::new_handler handler = std::get_new_handler();
+    if (!handler) throw std::bad_alloc();
+    handler();
+  }
+}
+
+void operator delete(void* Block) noexcept {
+  std::free(Block);
+}
+
+void operator delete(void* Block, std::size_t /*Size*/) noexcept {
+  std::free(Block);
+}
+// NOLINTEND(cppcoreguidelines-no-malloc)
+#endif

@@ -2,6 +2,7 @@
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
+#include "qtbackend.h"
 
 #include <QApplication>
 
@@ -23,7 +24,7 @@ class TToolkit : public TComponent {
 public:
   explicit TToolkit(TComponent* AOwner)
       : TComponent(AOwner), name_(ProgramName()), argv_{name_.data(), nullptr},
-        application_(argc_, argv_) {
+        application_(QtBackend::StartedToolkit(argc_, argv_)) {
     // The main form decides when the program ends (its close ends the loop), not the last
     // window to close: an error box closing must not end the program on its own.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,10 +8,15 @@
 #include <memory>
 #include <string>
 
+class QApplication;
 class QWidget;
 class TControl;
 
 namespace QtBackend {
+
+// The toolkit's application object. A toolkit that cannot start ends the process with the
+// last-resort report and exit code 1.
+QApplication StartedToolkit(int& Argc, char** Argv);
 
 inline QString ToQString(const std::string& Utf8) {
   return QString::fromStdString(Utf8);

@@ -1,5 +1,7 @@
 #include "Backend.h"
+#include "Forms.h"
 #include "SysUtils.h"
+#include "commoncontrols.h"
 #include "form.h"
 #include "handles.h"
 #include "oserror.h"
@@ -8,13 +10,7 @@
 #include <string>
 
 void Backend::Initialize() {
-  INITCOMMONCONTROLSEX controls{};
-  controls.dwSize = sizeof controls;
-  controls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES;
-  SetLastError(ERROR_SUCCESS); // it does not always say why it failed
-  if (!InitCommonControlsEx(&controls))
-    Win32::ThrowLastError("InitCommonControlsEx",
-                          "the date and time picker and the standard controls");
+  Win32::LoadCommonControls(*Application);
 }
 
 // Every frame, placement, alignment, date format and font style a description can ask for.

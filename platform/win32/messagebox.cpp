@@ -9,6 +9,10 @@ void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std
   const bool lastResort = Kind == TErrorBox::LastResort;
   const HWND owner = lastResort ? nullptr : Win32::MainWindow();
   const UINT type = MB_OK | MB_ICONSTOP | (lastResort ? MB_TASKMODAL : MB_APPLMODAL);
-  if (!MessageBoxW(owner, Win32::Widen(Text).c_str(), Win32::Widen(Caption).c_str(), type))
-    Win32::ThrowLastError("MessageBoxW", "the error box");
+  SetLastError(ERROR_SUCCESS); // a box that cannot be made does not always say why
+  const int pressed =
+      MessageBoxW(owner, Win32::Widen(Text).c_str(), Win32::Widen(Caption).c_str(), type);
+  // The box reports the button that closed it. Anything else means no box was shown: 0, or
+  // -1 where the dialog could not be created (Wine's, when the common controls fail).
+  if (pressed < IDOK || pressed > IDCONTINUE) Win32::ThrowLastError("MessageBoxW", "the error box");
 }

@@ -241,4 +241,44 @@ TEST_F(ClassLibraryTest, FailedStartUpShowsTheLastResortBoxAndEndsWithOne) {
   EXPECT_EQ(State().Created.size(), State().Destroyed.size());
 }
 
+TEST_F(ClassLibraryTest, ALastResortBoxThatCannotBeShownIsReportedOnTheStandardErrorStream) {
+  State().FailPickerCreation = true;
+  State().FailErrorBoxes = true;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunProgram(ProgramBody), 1);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(errors, testing::StartsWith("Application Error: Exception EOSError in module "
+                                          "Spanulo.exe at "));
+  EXPECT_THAT(errors, testing::EndsWith(".\ncannot create the window of class SysDateTimePick32: "
+                                        "class not found.\n(and the error box could not be "
+                                        "shown: no box can be shown here)\n"));
+  EXPECT_EQ(State().Created.size(), State().Destroyed.size());
+}
+
+TEST_F(ClassLibraryTest, AnErrorOutOfMemoryIsReportedAsSuch) {
+  EXPECT_EQ(RunProgram([] { throw std::bad_alloc(); }), 1);
+  ASSERT_EQ(State().Boxes.size(), 1u);
+  EXPECT_THAT(State().Boxes[0].Text, testing::StartsWith("Exception EOutOfMemory in module "));
+  EXPECT_THAT(State().Boxes[0].Text, testing::EndsWith(".\nOut of memory."));
+}
+
+// The report is built in a buffer of its own: a message that does not fit is cut, between
+// two characters, never inside one, so that the box still takes the text.
+TEST_F(ClassLibraryTest, ALastResortTooLongForTheBoxIsCutBetweenCharacters) {
+  EXPECT_EQ(RunProgram([] {
+              std::string message;
+              for (int i = 0; i < 3'000; ++i)
+                message += "\xC3\xA9"; // é
+              throw EReadError(message);
+            }),
+            1);
+  ASSERT_EQ(State().Boxes.size(), 1u);
+  const std::string& text = State().Boxes[0].Text;
+  EXPECT_GT(text.size(), 4'000u);
+  EXPECT_LE(text.size(), 4'096u);
+  const std::string message = text.substr(text.find('\n') + 1);
+  EXPECT_EQ(message.size() % 2, 0u) << "a character was cut in two";
+  EXPECT_EQ(message.find_first_not_of("\xC3\xA9"), std::string::npos);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -132,6 +133,53 @@ TEST(Trunc, TowardZero) {
     EXPECT_EQ(Trunc(value), expected) << Describe(value);
 }
 
+TEST(Trunc, SaturatesBeyondThe64BitRangeAndTakesNaNAsZero) {
+  using namespace TestValues;
+  constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    double Value;
+    std::int64_t Expected;
+  };
+  for (const auto& [value, expected] : std::initializer_list<Case>{
+           {JustBelow2To63, 9'223'372'036'854'774'784}, // the largest exact one
+           {-JustBelow2To63, -9'223'372'036'854'774'784},
+           {TwoTo63, Max},
+           {-TwoTo63, Min},
+           {Largest, Max},
+           {-Largest, Min},
+           {Infinity, Max},
+           {-Infinity, Min},
+           {NaN, 0},
+           {-NaN, 0},
+           {SmallestSubnormal, 0},
+           {-SmallestSubnormal, 0},
+           {DBL_MIN, 0}})
+    EXPECT_EQ(Trunc(value), expected) << Describe(value);
+}
+
+// 146,097 days make 400 Gregorian years exactly: a day number however far out falls on the
+// month and day of one within the range, and a year 400 per cycle away from it.
+TEST(Calendar, EveryThirtyTwoBitDayNumberHasItsDate) {
+  constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(DateOfDayNumber(Min), (TDateParts{-5'877'711, 6, 20}));
+  EXPECT_EQ(DateOfDayNumber(Max), (TDateParts{5'881'510, 7, 10}));
+  std::vector<std::int64_t> days{Min + 1, Max - 1, Max};
+  for (std::int64_t day = Min; day <= Max; day += 1'000'003)
+    days.push_back(day);
+  Mismatches mismatches;
+  for (const std::int64_t day : days) {
+    const std::int64_t cycles = (day - 36'693) / 146'097;
+    const TDateParts near = DateOfDayNumber(static_cast<std::int32_t>(day - cycles * 146'097));
+    const TDateParts expected{near.Year + static_cast<std::int32_t>(cycles * 400), near.Month,
+                              near.Day};
+    if (DateOfDayNumber(static_cast<std::int32_t>(day)) != expected)
+      mismatches.Add(std::to_string(day));
+  }
+  EXPECT_TRUE(mismatches.None());
+}
+
 TEST(Calendar, EveryDayOfTheRangeConvertsToItsDayNumberAndBack) {
   using namespace std::chrono;
   // The day count's origin, pinned against the standard library's civil calendar.
@@ -227,6 +275,50 @@ TEST(ToCalendarTime, DecodesDateAndTimeAndCarriesMidnight) {
            {2'958'465.999988426, {{9999, 12, 31}, {23, 59, 59, 0}}}}) {
     EXPECT_EQ(ToCalendarTime(value), expected) << Describe(value);
   }
+}
+
+TEST(ToCalendarTime, GivesEveryDoubleADateAndATimeOfDay) {
+  using namespace TestValues;
+  const TDateParts first = DateOfDayNumber(std::numeric_limits<std::int32_t>::min());
+  const TDateParts last = DateOfDayNumber(std::numeric_limits<std::int32_t>::max());
+  constexpr TTimeParts Midnight{0, 0, 0, 0};
+  struct Case {
+    TDateTime Value;
+    TCalendarTime Expected;
+  };
+  // Days beyond the 32-bit day numbers are the nearer end of them, with the time of day that
+  // DecodeTime finds (the remainder of the rounded product: for the largest doubles not
+  // midnight). The infinities are at midnight, and so is NaN, on day 0.
+  for (const auto& [value, expected] :
+       std::initializer_list<Case>{{2'147'483'647.5, {last, {12, 0, 0, 0}}},
+                                   {-2'147'483'648.25, {first, {6, 0, 0, 0}}},
+                                   {2'147'483'648.0, {last, Midnight}},
+                                   {-2'147'483'649.0, {first, Midnight}},
+                                   {1e10 + 0.75, {last, {18, 0, 0, 0}}},
+                                   {JustBelow2To63, {last, DecodeTime(JustBelow2To63)}},
+                                   {TwoTo63, {last, Midnight}},
+                                   {Largest, {last, DecodeTime(Largest)}},
+                                   {-Largest, {first, DecodeTime(Largest)}},
+                                   {Infinity, {last, Midnight}},
+                                   {-Infinity, {first, Midnight}},
+                                   {NaN, {{1899, 12, 30}, Midnight}},
+                                   {SmallestSubnormal, {{1899, 12, 30}, Midnight}},
+                                   {-SmallestSubnormal, {{1899, 12, 30}, Midnight}}})
+    EXPECT_EQ(ToCalendarTime(value), expected) << Describe(value);
+}
+
+TEST(ToCalendarTime, GivesARealDateForAnyBitPattern) {
+  TestValues::Random generator(20260108);
+  Mismatches mismatches;
+  for (int i = 0; i < 20'000; ++i) {
+    const double x = std::bit_cast<double>(generator.Bits());
+    const TCalendarTime moment = ToCalendarTime(x);
+    const std::chrono::year_month_day date{std::chrono::year{moment.Date.Year % 400 + 2000},
+                                           std::chrono::month{moment.Date.Month},
+                                           std::chrono::day{moment.Date.Day}};
+    if (!date.ok() || moment.Time != DecodeTime(x)) mismatches.Add(Describe(x));
+  }
+  EXPECT_TRUE(mismatches.None());
 }
 
 TEST(ToCalendarTime, RoundTripsWholeMillisecondMomentsOnEveryDay) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -48,6 +50,51 @@ TEST(DayDifference, CountsCalendarDaysWhateverTheTimes) {
             -3'652'058}})
     EXPECT_EQ(Dates::DayDifference(first, second), expected)
         << Describe(first) << " to " << Describe(second);
+}
+
+// Beyond the range each truncation is taken as a 32-bit integer, and Trunc gives NaN day 0
+// and what lies beyond the 64-bit range the nearer end of it.
+TEST(DayDifference, HasOneAnswerForEveryDouble) {
+  using namespace TestValues;
+  constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    TDateTime First, Second;
+    std::int32_t Expected;
+  };
+  for (const auto& [first, second, expected] :
+       std::initializer_list<Case>{{NaN, NaN, 0},
+                                   {0.0, NaN, 0},
+                                   {NaN, 36'693.5, 36'693},
+                                   {0.0, Infinity, -1}, // 2^63 - 1 has 32 one bits at the bottom
+                                   {0.0, -Infinity, 0}, // -2^63 has none
+                                   {-Infinity, Infinity, -1},
+                                   {0.0, Largest, -1},
+                                   {-Largest, 0.0, 0},
+                                   {0.0, TwoTo63, -1},
+                                   {0.0, JustBelow2To63, -1'024},
+                                   {-SmallestSubnormal, SmallestSubnormal, 0},
+                                   {0.0, 2'147'483'648.0, Min}, // 2^31 wraps
+                                   {-2'147'483'648.0, 0.0, Min}})
+    EXPECT_EQ(Dates::DayDifference(first, second), expected)
+        << Describe(first) << " to " << Describe(second);
+}
+
+TEST(DayDifference, AddsUpAlongAChainOfAnyDoubles) {
+  TestValues::Random generator(20260202);
+  Mismatches mismatches;
+  for (int i = 0; i < 20'000; ++i) {
+    const double x = std::bit_cast<double>(generator.Bits());
+    const double y = std::bit_cast<double>(generator.Bits());
+    const double z =
+        i % 2 ? std::bit_cast<double>(generator.Bits()) : TestValues::UniformInRange(generator);
+    // Added as 32-bit integers wrap, without the overflow of signed ones.
+    const auto sum = static_cast<std::uint32_t>(Dates::DayDifference(x, y)) +
+                     static_cast<std::uint32_t>(Dates::DayDifference(y, z));
+    if (Dates::DayDifference(x, x) != 0 ||
+        sum != static_cast<std::uint32_t>(Dates::DayDifference(x, z)))
+      mismatches.Add(Describe(x) + ", " + Describe(y) + ", " + Describe(z));
+  }
+  EXPECT_TRUE(mismatches.None());
 }
 
 TEST(TimeDifferences, CountTheTimeOfDayOfTheDifference) {

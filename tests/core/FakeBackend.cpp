@@ -130,6 +130,7 @@ void Backend::QuitMessageLoop() {
 }
 
 void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std::string& Text) {
+  if (State().FailErrorBoxes) throw EOSError("no box can be shown here");
   State().Boxes.push_back({Kind == TErrorBox::LastResort, Caption, Text});
 }
 

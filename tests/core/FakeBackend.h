@@ -25,6 +25,7 @@ struct TState {
   int LineHeight = 13; // ...and a line this high, at a font of 11 pixels
   std::string ExecutablePath = "C:\\Program Files\\Spanulo\\Spanulo.exe";
   bool FailPickerCreation = false;
+  bool FailErrorBoxes = false;
   std::vector<TShownBox> Boxes;
   std::vector<std::string> Created, Destroyed; // control names, in order
   std::map<std::string, std::string> Texts;    // control name -> text shown

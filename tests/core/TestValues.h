@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +18,14 @@ namespace TestValues {
 
 // Every TDateTime in use has a magnitude below this: 9999-12-31 is day 2,958,465.
 inline constexpr double RangeLimit = 2'958'466.0;
+
+// Doubles that no picker holds: far beyond any date, or no number at all.
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr double Infinity = std::numeric_limits<double>::infinity();
+inline constexpr double Largest = std::numeric_limits<double>::max();
+inline constexpr double SmallestSubnormal = std::numeric_limits<double>::denorm_min();
+inline constexpr double TwoTo63 = 0x1p63; // one past the largest 64-bit integer
+inline constexpr double JustBelow2To63 = 0x1.fffffffffffffp62; // 2^63 - 1,024
 
 class Random {
 public:

@@ -53,6 +53,63 @@ INSTANTIATE_TEST_SUITE_P(
                                     "DateTimePicker1."}),
     [](const auto& Info) { return Info.index == 0 ? "BadForm" : "PickerClass"; });
 
+// A start-up that fails where no box can be shown, because the toolkit itself cannot start
+// or because memory has run out, ends the same way: the report on the standard error
+// stream, and exit code 1. Wait fails the test when the program dies of a signal instead,
+// the abort that leaves a core file behind.
+struct TReportedStartUp {
+  const char* Name;
+  ChildProcess::TEnvironment Environment;
+  std::vector<std::string> Report; // parts of it, in order
+};
+
+void PrintTo(const TReportedStartUp& StartUp, std::ostream* Out) {
+  *Out << StartUp.Name;
+}
+
+class StartUpWithoutABox : public ::testing::TestWithParam<TReportedStartUp> {};
+
+TEST_P(StartUpWithoutABox, ReportsOnTheStandardErrorStreamAndExitsWithOne) {
+  TChild program(SPANULO_TEST_PROGRAM, GetParam().Environment);
+  EXPECT_EQ(program.Wait(), 1);
+  const std::string errors = program.Errors();
+  std::size_t at = 0;
+  for (const std::string& part : GetParam().Report) {
+    at = errors.find(part, at);
+    ASSERT_NE(at, std::string::npos) << "no \"" << part << "\" in:\n" << errors;
+  }
+}
+
+const std::vector<std::string> ToolkitReport{
+    "Application Error: Exception EOSError in module spanulo.test at ",
+    ".\nQApplication could not start the toolkit: ", "no Qt platform plugin could be initialized",
+    "(and the error box could not be shown: the toolkit did not start)\n"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, StartUpWithoutABox,
+    ::testing::Values(
+        TReportedStartUp{"NoDisplay",
+                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+                         ToolkitReport},
+        TReportedStartUp{"DisplayThatIsNotThere",
+                         {{"DISPLAY", ":65535"}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}},
+                         ToolkitReport},
+        TReportedStartUp{"CompositorThatIsNotThere",
+                         {{"QT_QPA_PLATFORM", "wayland"},
+                          {"WAYLAND_DISPLAY", "spanulo-no-such-compositor"},
+                          {"DISPLAY", ""}},
+                         ToolkitReport},
+        TReportedStartUp{
+            "UnknownPlatform", {{"QT_QPA_PLATFORM", "no-such-platform"}}, ToolkitReport},
+        // Every allocation fails while the error is handled, the box's own among them (but
+        // in the sanitizer build, whose allocator is its own: there the box shows).
+        TReportedStartUp{
+            "OutOfMemory",
+            {{"QT_QPA_PLATFORM", "offscreen"},
+             {"SPANULO_TEST_FAULTS", "out-of-memory,auto-dismiss"}},
+            {"Exception EOutOfMemory in module spanulo.test at ", ".\nOut of memory.\n"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 // ---------------------------------------------------------------------------------------
 // On a real X server, closed the way a window manager closes a window.
 

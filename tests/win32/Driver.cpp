@@ -128,6 +128,22 @@ struct TFind {
   HWND Found;
 };
 
+// A new file in the temporary folder, its handle inheritable: the program's standard error
+// stream. Path receives its name.
+HANDLE NewErrorsFile(std::wstring& Path) {
+  wchar_t folder[MAX_PATH] = L"", name[MAX_PATH] = L"";
+  if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"spn", 0, name))
+    throw std::runtime_error("no temporary file: error " + std::to_string(GetLastError()));
+  Path = name;
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  const HANDLE file = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    throw std::runtime_error("CreateFileW failed for " + Narrow(Path) + ": error " +
+                             std::to_string(GetLastError()));
+  return file;
+}
+
 BOOL CALLBACK FindTopLevel(HWND Window, LPARAM Parameter) {
   auto& find = *reinterpret_cast<TFind*>(Parameter);
   DWORD owner = 0;
@@ -146,7 +162,7 @@ void SetProgramPath(const std::string& Path) {
   ProgramPath() = Path;
 }
 
-TProgram::TProgram(const std::string& Faults, int ShowCommand) {
+TProgram::TProgram(const std::string& Faults, int ShowCommand, bool CaptureErrors) {
   if (ProgramPath().empty()) throw std::runtime_error("the program's path was not given");
   SetEnvironmentVariableW(L"SPANULO_TEST_FAULTS", Faults.empty() ? nullptr : Widen(Faults).c_str());
   STARTUPINFOW startup{};
@@ -155,10 +171,19 @@ TProgram::TProgram(const std::string& Faults, int ShowCommand) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = static_cast<WORD>(ShowCommand);
   }
+  const HANDLE errors = CaptureErrors ? NewErrorsFile(errorsPath_) : nullptr;
+  if (errors) {
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errors;
+  }
   std::wstring path = WindowsPath(ProgramPath());
   std::wstring commandLine = L"\"" + path + L"\"";
-  const BOOL started = CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                      nullptr, nullptr, &startup, &process_);
+  const BOOL started =
+      CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, errors ? TRUE : FALSE, 0,
+                     nullptr, nullptr, &startup, &process_);
+  if (errors) CloseHandle(errors); // the program holds its own copy
   SetEnvironmentVariableW(L"SPANULO_TEST_FAULTS", nullptr);
   if (!started)
     throw std::runtime_error("CreateProcessW failed for " + Narrow(path) + ": error " +
@@ -173,6 +198,23 @@ TProgram::~TProgram() {
   }
   CloseHandle(process_.hThread);
   CloseHandle(process_.hProcess);
+  if (!errorsPath_.empty()) DeleteFileW(errorsPath_.c_str());
+}
+
+std::string TProgram::Errors() const {
+  const HANDLE file = CreateFileW(errorsPath_.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(the standard error stream was not captured)";
+  std::string text;
+  char buffer[4'096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    text.append(buffer, read);
+  CloseHandle(file);
+  // The stream is in text mode, which writes each line end as CR LF.
+  std::erase(text, '\r');
+  return text;
 }
 
 // The message carries a pointer, which the system does not carry across processes for it:

@@ -61,8 +61,10 @@ void SetProgramPath(const std::string& Path);
 class TProgram {
 public:
   // Starts the program with the given test faults (comma-separated, may be empty) and the
-  // given start-up show command (-1: none given).
-  explicit TProgram(const std::string& Faults = "", int ShowCommand = -1);
+  // given start-up show command (-1: none given). With CaptureErrors, what the program
+  // writes to its standard error stream is kept for Errors().
+  explicit TProgram(const std::string& Faults = "", int ShowCommand = -1,
+                    bool CaptureErrors = false);
   TProgram(const TProgram&) = delete;
   TProgram& operator=(const TProgram&) = delete;
   ~TProgram();
@@ -80,6 +82,9 @@ public:
   bool Running();
   // Waits for the process to end; its exit code, or STILL_ACTIVE after the timeout.
   DWORD ExitCode(std::chrono::milliseconds Timeout = 10s);
+  // What the program has written to its standard error stream, when that was captured,
+  // its lines ending in '\n'.
+  std::string Errors() const;
   DWORD ProcessId() const noexcept { return process_.dwProcessId; }
   // For questions about the process's resources; the driver keeps ownership.
   HANDLE ProcessHandle() const noexcept { return process_.hProcess; }
@@ -89,6 +94,7 @@ public:
 
 private:
   PROCESS_INFORMATION process_{};
+  std::wstring errorsPath_;
   HWND window_ = nullptr;
   std::vector<HWND> controls_;
 };
