@@ -3,6 +3,7 @@
 // field selected whichever way the picker is entered.
 #include "ChildProcess.h"
 #include "MainWindowFixture.h"
+#include "TypedScenarios.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,16 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace UserActions;
 
 namespace {
-
-// A test's name from its locale and keys: "de_DE", "25.12.1999" names it de_DE_25_12_1999.
-std::string CaseName(const char* Locale, const char* Keys) {
-  std::string name = std::string(Locale) + "_" + Keys;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
 
 class TypingWindow : public MainWindow {
 protected:
@@ -72,110 +65,54 @@ protected:
 template <class TCase>
 class InTheCasesLocale : public TypingWindow, public ::testing::WithParamInterface<TCase> {
 protected:
-  QLocale FormLocale() const override { return QLocale(this->GetParam().Locale); }
+  QLocale FormLocale() const override { return QLocale(Text(this->GetParam().Locale)); }
 };
 
 template <class TCase> std::string NameOfCase(const ::testing::TestParamInfo<TCase>& Info) {
-  return CaseName(Info.param.Locale, Info.param.Keys);
+  return Scenarios::TestNameOf(Info.param.Locale, Info.param.Keys);
 }
 
 // ---------------------------------------------------------------------------------------
 // Dates typed into DateTimePicker1, which has the focus at start; DateTimePicker2 keeps
 // 2000-06-16.
 
-struct TTypedDate {
-  const char* Locale;
-  const char* Keys;
-  QDate Date;
-  const char* Days;
-};
-
-void PrintTo(const TTypedDate& Case, std::ostream* Out) {
-  *Out << Case.Locale << " \"" << Case.Keys << '"';
-}
-
-// Each date three ways: with the locale's separators, with the leading zeros too, and digits
-// only. In de_DE the day comes before the month: a 31st typed while the picker still holds
-// June must not stay the 30th.
-const TTypedDate TypedDates[] = {
-    {"en_US", "12/25/1999", {1999, 12, 25}, "174"}, {"en_US", "12251999", {1999, 12, 25}, "174"},
-    {"en_US", "3/7/2001", {2001, 3, 7}, "-264"},    {"en_US", "03/07/2001", {2001, 3, 7}, "-264"},
-    {"en_US", "03072001", {2001, 3, 7}, "-264"},    {"en_US", "6/7/2017", {2017, 6, 7}, "-6200"},
-    {"en_US", "06/07/2017", {2017, 6, 7}, "-6200"}, {"en_US", "06072017", {2017, 6, 7}, "-6200"},
-    {"de_DE", "25.12.1999", {1999, 12, 25}, "174"}, {"de_DE", "25121999", {1999, 12, 25}, "174"},
-    {"de_DE", "7.3.2001", {2001, 3, 7}, "-264"},    {"de_DE", "07.03.2001", {2001, 3, 7}, "-264"},
-    {"de_DE", "07032001", {2001, 3, 7}, "-264"},    {"de_DE", "31.01.2001", {2001, 1, 31}, "-229"},
-    {"de_DE", "31012001", {2001, 1, 31}, "-229"},   {"de_DE", "29.2.2000", {2000, 2, 29}, "108"},
-    {"ja_JP", "1999/03/10", {1999, 3, 10}, "464"},  {"ja_JP", "1999/3/10", {1999, 3, 10}, "464"},
-    {"ja_JP", "19990310", {1999, 3, 10}, "464"},    {"ja_JP", "2001/3/7", {2001, 3, 7}, "-264"},
-};
-
-using TypedDate = InTheCasesLocale<TTypedDate>;
+using TypedDate = InTheCasesLocale<Scenarios::TTypedDate>;
 
 TEST_P(TypedDate, GivesTheDateTypedAndTheDaysFromIt) {
-  const TTypedDate& c = GetParam();
+  const Scenarios::TTypedDate& c = GetParam();
+  const QDate date(c.Date.Year, c.Date.Month, c.Date.Day);
   ASSERT_TRUE(Picker(1).hasFocus());
-  Type(Window(), c.Keys);
+  Type(Window(), Text(c.Keys));
   Click(Button(1));
-  EXPECT_EQ(Picker(1).date(), c.Date);
-  EXPECT_EQ(Shown("lblDays"), c.Days);
-  EXPECT_EQ(Picker(1).text(), QLocale().toString(c.Date, Picker(1).displayFormat()));
+  EXPECT_EQ(Picker(1).date(), date);
+  EXPECT_EQ(Shown("lblDays"), Text(c.Days));
+  EXPECT_EQ(Picker(1).text(), QLocale().toString(date, Picker(1).displayFormat()));
   ExpectShowsWhatIsComputedWith(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TypedDate, ::testing::ValuesIn(TypedDates),
-                         NameOfCase<TTypedDate>);
+INSTANTIATE_TEST_SUITE_P(Locales, TypedDate, ::testing::ValuesIn(Scenarios::TypedDates),
+                         NameOfCase<Scenarios::TTypedDate>);
 
 // ---------------------------------------------------------------------------------------
 // Times typed into DateTimePicker3, reached with Tab; DateTimePicker4 keeps 12:00:00.
 
-struct TTypedTime {
-  const char* Locale;
-  const char* Keys;
-  QTime Time;
-  const char* Hours;
-  const char* Minutes;
-  const char* Seconds;
-  const char* Milliseconds;
-};
-
-void PrintTo(const TTypedTime& Case, std::ostream* Out) {
-  *Out << Case.Locale << " \"" << Case.Keys << '"';
-}
-
-// en_US has a 12-hour clock, whose AM/PM field takes the first letter of AM or PM; de_DE and
-// ja_JP have 24 hours (ja_JP writes 10時30分15秒, and people still type colons).
-const TTypedTime TypedTimes[] = {
-    {"en_US", "9:05:07 a", {9, 5, 7}, "2", "174", "10493", "10493000"},
-    {"en_US", "09:05:07 a", {9, 5, 7}, "2", "174", "10493", "10493000"},
-    {"en_US", "090507a", {9, 5, 7}, "2", "174", "10493", "10493000"},
-    {"en_US", "9:05:07 AM", {9, 5, 7}, "2", "174", "10493", "10493000"},
-    {"en_US", "9:05:07 p", {21, 5, 7}, "9", "545", "32707", "32707000"},
-    {"en_US", "9:05:07 PM", {21, 5, 7}, "9", "545", "32707", "32707000"},
-    {"en_US", "12:00:00 a", {0, 0, 0}, "12", "720", "43200", "43200000"},
-    {"de_DE", "10:30:15", {10, 30, 15}, "1", "89", "5385", "5385000"},
-    {"de_DE", "103015", {10, 30, 15}, "1", "89", "5385", "5385000"},
-    {"de_DE", "1:3:5", {1, 3, 5}, "10", "656", "39415", "39415000"},
-    {"de_DE", "23:59:59", {23, 59, 59}, "11", "719", "43199", "43199000"},
-    {"ja_JP", "10:30:15", {10, 30, 15}, "1", "89", "5385", "5385000"},
-    {"ja_JP", "103015", {10, 30, 15}, "1", "89", "5385", "5385000"},
-};
-
-using TypedTime = InTheCasesLocale<TTypedTime>;
+using TypedTime = InTheCasesLocale<Scenarios::TTypedTime>;
 
 TEST_P(TypedTime, GivesTheTimeTypedAndTheDifferenceFromNoon) {
-  const TTypedTime& c = GetParam();
+  const Scenarios::TTypedTime& c = GetParam();
+  const QTime time(c.Time.Hour, c.Time.Minute, c.Time.Second);
   ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(3)));
-  Type(Window(), c.Keys);
+  Type(Window(), Text(c.Keys));
   Click(Button(2));
-  EXPECT_EQ(Picker(3).time(), c.Time);
-  EXPECT_EQ(Results(), (std::vector<QString>{"0", c.Hours, c.Minutes, c.Seconds, c.Milliseconds}));
-  EXPECT_EQ(Picker(3).text(), QLocale().toString(c.Time, Picker(3).displayFormat()));
+  EXPECT_EQ(Picker(3).time(), time);
+  EXPECT_EQ(Results(), (std::vector<QString>{"0", Text(c.Hours), Text(c.Minutes), Text(c.Seconds),
+                                             Text(c.Milliseconds)}));
+  EXPECT_EQ(Picker(3).text(), QLocale().toString(time, Picker(3).displayFormat()));
   ExpectShowsWhatIsComputedWith(3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, TypedTime, ::testing::ValuesIn(TypedTimes),
-                         NameOfCase<TTypedTime>);
+INSTANTIATE_TEST_SUITE_P(Locales, TypedTime, ::testing::ValuesIn(Scenarios::TypedTimes),
+                         NameOfCase<Scenarios::TTypedTime>);
 
 // ---------------------------------------------------------------------------------------
 // Random dates and times, each typed in one of the ways people write it, over whatever the
