@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages only.
-# Quick when everything is already there: apt runs only for missing packages.
+# Quick when everything is already there: apt runs only for missing packages, locale-gen
+# only for missing locales.
 set -euo pipefail
 
 packages=(
@@ -11,24 +12,49 @@ packages=(
   qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick icoutils
   dbus at-spi2-core python3-pyatspi
-  desktop-file-utils appstream hyperfine python3
+  desktop-file-utils appstream hyperfine python3 locales
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The locales the UI tests type dates and times in, as users of those locales have them.
+test_locales=(en_US.UTF-8 de_DE.UTF-8 ja_JP.UTF-8)
 
-echo "setup: installing ${missing[*]}" >&2
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  as_root dpkg --add-architecture i386
-fi
-export DEBIAN_FRONTEND=noninteractive
-# Another install may be under way (a second checkout's set-up): wait for it, not fail.
-lock=(-o DPkg::Lock::Timeout=600)
-as_root apt-get "${lock[@]}" update -qq
-as_root apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_missing_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "setup: installing ${missing[*]}" >&2
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    as_root dpkg --add-architecture i386
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  # Another install may be under way (a second checkout's set-up): wait for it, not fail.
+  local lock=(-o DPkg::Lock::Timeout=600)
+  as_root apt-get "${lock[@]}" update -qq
+  as_root apt-get "${lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# locale -a names de_DE.UTF-8 "de_DE.utf8". --keep-existing leaves the locales that are
+# there alone, so only the missing ones are made.
+generate_missing_locales() {
+  local missing=() name
+  for name in "${test_locales[@]}"; do
+    locale -a | grep -qix "${name%.UTF-8}.utf8" || missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  echo "setup: generating the locales ${missing[*]}" >&2
+  for name in "${missing[@]}"; do
+    grep -qx "$name UTF-8" /etc/locale.gen ||
+      echo "$name UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+  done
+  as_root locale-gen --keep-existing >/dev/null
+}
+
+install_missing_packages
+generate_missing_locales

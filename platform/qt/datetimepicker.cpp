@@ -5,10 +5,10 @@
 #include "ComCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "pickeredit.h"
 #include "qtbackend.h"
 
 #include <QDateTimeEdit>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -30,32 +30,6 @@ TCalendarTime ToCalendarTime(const QDateTime& Shown) {
           {part(t.hour()), part(t.minute()), part(t.second()), part(t.msec())}};
 }
 
-// Tab leaves the picker for the next control, as it does everywhere else on the form; the
-// editor's fields are reached with the arrow keys, the mouse, the separator key, or by typing
-// a field full. Only the Tab keys are taken from the editor: it moves between its fields
-// through focusNextPrevChild for the separator key too, and a separator must never carry
-// the rest of a typed date over into the next control.
-class TPickerEdit : public QDateTimeEdit {
-public:
-  using QDateTimeEdit::QDateTimeEdit;
-
-protected:
-  bool event(QEvent* Event) override {
-    if (Event->type() == QEvent::KeyPress) {
-      const auto& key = static_cast<const QKeyEvent&>(*Event);
-      const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
-      if (tab && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const bool back =
-            key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) != 0;
-        // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the editor's own field stepping
-        QWidget::focusNextPrevChild(!back);
-        return true;
-      }
-    }
-    return QDateTimeEdit::event(Event);
-  }
-};
-
 QString DisplayFormat(const TDateTimePicker& Picker) {
   const QLocale locale;
   if (Picker.Kind() == TDateTimeKind::dtkTime)
@@ -67,7 +41,7 @@ QString DisplayFormat(const TDateTimePicker& Picker) {
 class TQtPickerPeer : public QtBackend::TWidgetPeer<TPickerPeer, QDateTimeEdit> {
 public:
   TQtPickerPeer(TDateTimePicker& Picker, QWidget& Parent)
-      : TWidgetPeer(std::make_unique<TPickerEdit>(&Parent)) {
+      : TWidgetPeer(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
     QDateTimeEdit& edit = Widget();
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a

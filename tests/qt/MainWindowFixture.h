@@ -26,7 +26,8 @@ inline QString Text(std::string_view Text) {
 }
 
 // One locale, so that the keys typed into the pickers' fields are known: English (United
-// States), whose dates show as 6/16/2000 and times as 12:00:00 PM.
+// States), whose dates show as 6/16/2000 and times as 12:00:00 PM, unless a test asks for
+// another.
 class MainWindow : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -35,7 +36,7 @@ protected:
     // A test before this one in the same process took the toolkit down with the
     // application's components; it comes back for this one.
     Application->Initialize();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(FormLocale());
     Application->CreateForm(Form1);
     Application->MainForm()->Show();
     for (QWidget* topLevel : QApplication::topLevelWidgets())
@@ -43,6 +44,8 @@ protected:
     ASSERT_NE(window_, nullptr) << "no window named Form1";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   }
+
+  virtual QLocale FormLocale() const { return QLocale(QLocale::English, QLocale::UnitedStates); }
 
   void TearDown() override {
     unsetenv("SPANULO_TEST_FAULTS");

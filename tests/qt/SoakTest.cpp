@@ -117,8 +117,8 @@ protected:
     const QDate date1 = Draw.Date(), date2 = Draw.Date();
     const QTime time3 = Draw.Time(), time4 = Draw.Time();
     int mismatches = 0;
-    TypeDateAsAUser(Picker(1), date1);
-    TypeDateAsAUser(Picker(2), date2);
+    TypeDate(Window(), Picker(1), date1);
+    TypeDate(Window(), Picker(2), date2);
     if (::testing::Test::HasFatalFailure()) return 0;
     Click(Button(1));
     const std::string days = ReferenceDays(date1, date2);
@@ -140,15 +140,6 @@ protected:
                                   << time4.toString().toStdString();
     }
     return mismatches;
-  }
-
-private:
-  // The fields go in as the date shows them, the year last, and the editor makes a 29
-  // February of a common year the 28th. A user who wants a leap day therefore types the day
-  // before it first, which brings the year, and then the leap day itself.
-  void TypeDateAsAUser(QDateTimeEdit& Picker, QDate Date) {
-    if (Date.month() == 2 && Date.day() == 29) TypeDate(Window(), Picker, Date.addDays(-1));
-    TypeDate(Window(), Picker, Date);
   }
 };
 

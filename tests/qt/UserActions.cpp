@@ -55,11 +55,25 @@ void TypeFields(QWidget& Window, QDateTimeEdit& Picker, const QDateTime& Value) 
     UserActions::Type(Window, KeysForField(Picker.sectionAt(i), Value, twelveHours));
 }
 
+// What a US keyboard types with Shift held. A user presses Shift before the key, so the
+// widget with the focus sees a key of its own between two characters.
+bool TypedWithShift(QChar Character) {
+  return Character.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(Character);
+}
+
 } // namespace
 
 void UserActions::Type(QWidget& Window, const QString& Text) {
-  for (const QChar c : Text)
-    QTest::keyClick(&NativeWindow(Window), c.toLatin1());
+  QWindow& window = NativeWindow(Window);
+  for (const QChar c : Text) {
+    if (!TypedWithShift(c)) {
+      QTest::keyClick(&window, c.toLatin1());
+      continue;
+    }
+    QTest::keyPress(&window, Qt::Key_Shift);
+    QTest::keyClick(&window, c.toLatin1(), Qt::ShiftModifier);
+    QTest::keyRelease(&window, Qt::Key_Shift, Qt::ShiftModifier);
+  }
 }
 
 void UserActions::Press(QWidget& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {

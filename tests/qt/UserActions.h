@@ -15,7 +15,8 @@ namespace UserActions {
 // A key pressed and released while Window is active; it goes to the focused widget.
 void Press(QWidget& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier);
 
-// Characters typed one key at a time while Window is active.
+// Characters typed one key at a time while Window is active, Shift pressed and released
+// around those that a US keyboard types with it.
 void Type(QWidget& Window, const QString& Text);
 
 // A left click on Target at At (its centre by default), wherever its window is.

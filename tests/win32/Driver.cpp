@@ -336,8 +336,12 @@ void PressKey(WORD Key, bool Shift) {
 }
 
 void TypeText(const std::string& Characters) {
-  for (char c : Characters)
-    PressKey(static_cast<WORD>(VkKeyScanW(static_cast<wchar_t>(c)) & 0xFF));
+  for (char c : Characters) {
+    // The key in the low byte, the shift state in the high one; -1 where no key types it.
+    const SHORT key = VkKeyScanW(static_cast<wchar_t>(c));
+    if (key == -1) throw std::runtime_error(std::string("no key types '") + c + "'");
+    PressKey(static_cast<WORD>(key & 0xFF), (key & 0x100) != 0);
+  }
 }
 
 namespace {
@@ -431,6 +435,53 @@ std::string TimeText(const TTimeParts& Time) {
   wchar_t text[80] = L"";
   GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &shown, nullptr, text, 80);
   return Narrow(text);
+}
+
+namespace {
+// The numbers in a picker's text, in the order they stand.
+std::vector<int> NumbersIn(const std::string& Text) {
+  std::vector<int> numbers;
+  bool inNumber = false;
+  for (char c : Text) {
+    const bool digit = c >= '0' && c <= '9';
+    if (digit && !inNumber) numbers.push_back(0);
+    if (digit) numbers.back() = numbers.back() * 10 + (c - '0');
+    inNumber = digit;
+  }
+  return numbers;
+}
+} // namespace
+
+std::optional<TDateParts> ShownDate(const std::string& Text) {
+  const std::wstring order = FieldOrder(LocaleText(LOCALE_SSHORTDATE), L"dMy");
+  const std::vector<int> numbers = NumbersIn(Text);
+  if (numbers.size() != order.size()) return {};
+  TDateParts date{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] == L'd') date.Day = static_cast<std::uint16_t>(numbers[i]);
+    if (order[i] == L'M') date.Month = static_cast<std::uint16_t>(numbers[i]);
+    if (order[i] == L'y') date.Year = numbers[i];
+  }
+  return date;
+}
+
+std::optional<TTimeParts> ShownTime(const std::string& Text) {
+  const std::wstring format = LocaleText(LOCALE_STIMEFORMAT);
+  const std::wstring order = FieldOrder(format, L"hHms");
+  const std::vector<int> numbers = NumbersIn(Text);
+  if (numbers.size() != order.size()) return {};
+  const bool twelveHours = format.find(L'h') != std::wstring::npos;
+  const bool afternoon = Text.find(Narrow(LocaleText(LOCALE_S2359))) != std::string::npos;
+  TTimeParts time{};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto number = static_cast<std::uint16_t>(numbers[i]);
+    if (order[i] == L'h' || order[i] == L'H')
+      time.Hour =
+          twelveHours ? static_cast<std::uint16_t>(number % 12 + (afternoon ? 12 : 0)) : number;
+    if (order[i] == L'm') time.Minute = number;
+    if (order[i] == L's') time.Second = number;
+  }
+  return time;
 }
 
 } // namespace Driver

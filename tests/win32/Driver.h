@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,11 +106,14 @@ void SetInputPause(std::chrono::milliseconds Pause);
 void ClickAt(HWND Window, POINT Client);
 void Click(HWND Window); // in the middle
 void PressKey(WORD Key, bool Shift = false);
-void TypeText(const std::string& Digits);
+void TypeText(const std::string& Characters); // Shift held where the keyboard needs it
 
 // A date and a time of day as the user's formats show them, and so as the pickers do.
 std::string ShortDateText(const TDateParts& Date);
 std::string TimeText(const TTimeParts& Time);
+// What a picker's text stands for, read in the user's formats; none where it does not read.
+std::optional<TDateParts> ShownDate(const std::string& Text);
+std::optional<TTimeParts> ShownTime(const std::string& Text);
 
 // Sets a picker of the program to a date or a time of day by clicking into its first field
 // and typing each field, in the order the user's formats put them, again where the picker

@@ -1,0 +1,284 @@
+// Typing into a picker as people write a date: "12/25/1999", "25.12.1999", "1999/03/10",
+// "9:05:07 a". The toolkit's editor moves on to the next field by itself once a field can
+// take no further digit; a separator typed next would move it once more and shift every
+// later field. Here a separator only ever moves on once, a letter sets an AM/PM field, and a
+// day the editor had to cut down to the month it held at the time comes back once the month
+// the user typed is there.
+#include "pickeredit.h"
+
+#include "Forms.h"
+#include "SysUtils.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+bool IsModifierKey(const QKeyEvent& Key) {
+  const int key = Key.key();
+  return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr ||
+         key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_Hyper_L ||
+         key == Qt::Key_Hyper_R;
+}
+
+// One printable character, typed with nothing but Shift (or on the keypad).
+bool IsCharacter(const QKeyEvent& Key) {
+  const QString text = Key.text();
+  return text.size() == 1 && text[0].isPrint() &&
+         !(Key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+}
+
+bool IsSeparator(const QKeyEvent& Key) {
+  return IsCharacter(Key) && !Key.text()[0].isLetterOrNumber();
+}
+
+bool IsDigit(const QKeyEvent& Key) {
+  return IsCharacter(Key) && Key.text()[0].isDigit();
+}
+
+// Alt+Down and F4, as on the native pickers.
+bool OpensCalendar(const QKeyEvent& Key) {
+  const Qt::KeyboardModifiers modifiers = Key.modifiers() & ~Qt::KeypadModifier;
+  return (Key.key() == Qt::Key_F4 && modifiers == Qt::NoModifier) ||
+         (Key.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
+}
+
+// Where the line edit's cursor and selection are, to be put back after the value is set
+// again.
+struct TCursor {
+  int Position, SelectionStart, SelectionLength;
+
+  explicit TCursor(const QLineEdit& Edit)
+      : Position(Edit.cursorPosition()), SelectionStart(Edit.selectionStart()),
+        SelectionLength(Edit.selectionLength()) {}
+
+  void RestoreIn(QLineEdit& Edit, int Shift) const {
+    const int start = SelectionStart + Shift;
+    if (SelectionLength <= 0) {
+      Edit.setCursorPosition(Position + Shift);
+    } else if (Position == SelectionStart) {
+      Edit.setSelection(start + SelectionLength, -SelectionLength);
+    } else {
+      Edit.setSelection(start, SelectionLength);
+    }
+  }
+};
+
+} // namespace
+
+namespace QtBackend {
+
+// Tab leaves the picker for the next control, as it does everywhere else on the form; the
+// editor's fields are reached with the arrow keys, the mouse, a separator, or by typing a
+// field full. The editor itself would take Tab to step through its fields.
+bool TPickerEdit::event(QEvent* Event) {
+  if (Event->type() == QEvent::KeyPress) {
+    const auto& key = static_cast<const QKeyEvent&>(*Event);
+    const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (tab && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool back = key.key() == Qt::Key_Backtab || (key.modifiers() & Qt::ShiftModifier) != 0;
+      // NOLINTNEXTLINE(bugprone-parent-virtual-call): past the editor's own field stepping
+      QWidget::focusNextPrevChild(!back);
+      return true;
+    }
+  }
+  return QDateTimeEdit::event(Event);
+}
+
+void TPickerEdit::keyPressEvent(QKeyEvent* Key) {
+  if (IsModifierKey(*Key)) {
+    QDateTimeEdit::keyPressEvent(Key);
+    return;
+  }
+  if (calendarPopup() && OpensCalendar(*Key)) {
+    Key->accept();
+    DropDownCalendar();
+    return;
+  }
+  if (IsSeparator(*Key)) {
+    Key->accept();
+    TypeSeparator();
+  } else if (TypeAmPm(*Key)) {
+    Key->accept();
+  } else {
+    TypeInField(*Key);
+  }
+  KeepTypedDay();
+}
+
+// Whichever way the picker is entered, typing starts at its first field, as Tab has it:
+// the editor would select the last field when it is entered backwards.
+void TPickerEdit::focusInEvent(QFocusEvent* Event) {
+  ForgetTyping();
+  if (Event->reason() == Qt::BacktabFocusReason) {
+    QFocusEvent asTab(Event->type(), Qt::TabFocusReason);
+    QDateTimeEdit::focusInEvent(&asTab);
+    return;
+  }
+  QDateTimeEdit::focusInEvent(Event);
+}
+
+void TPickerEdit::mousePressEvent(QMouseEvent* Event) {
+  ForgetTyping();
+  QDateTimeEdit::mousePressEvent(Event);
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parent() == this)
+    WatchCalendar();
+}
+
+// The calendar's own keys change the picker's date as they move through the days; Esc
+// closes it with the date the picker held before it dropped down.
+bool TPickerEdit::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Show) beforeCalendar_ = dateTime();
+  if (Event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Cancel)) {
+    static_cast<QWidget*>(Watched)->close();
+    setDateTime(beforeCalendar_);
+    return true;
+  }
+  return QDateTimeEdit::eventFilter(Watched, Event);
+}
+
+// Right after the editor moved on, by itself or for a separator, the separator the user
+// writes there is the one already passed; anywhere else a separator finishes the field
+// (a month typed as a lone 1 is January) and moves on to the next one.
+void TPickerEdit::TypeSeparator() {
+  dayDigits_.clear();
+  if (movedOnByTyping_) return;
+  const int next = currentSectionIndex() + 1;
+  if (next >= sectionCount()) return;
+  interpretText();
+  SelectField(next);
+  movedOnByTyping_ = true;
+}
+
+// The first letter of the locale's AM or PM text sets the field at once; the editor
+// itself would wait for the whole text. Where both texts begin alike, the editor matches
+// them; where neither begins with the letter (Korean texts typed on a Latin keyboard), A and
+// P do.
+bool TPickerEdit::TypeAmPm(const QKeyEvent& Key) {
+  if (currentSection() != AmPmSection || !IsCharacter(Key) || !Key.text()[0].isLetter())
+    return false;
+  const QString letter = Key.text().toLower();
+  const auto startsAmOrPm = [&letter](const QLocale& Locale) {
+    return std::pair(Locale.amText().toLower().startsWith(letter),
+                     Locale.pmText().toLower().startsWith(letter));
+  };
+  auto [am, pm] = startsAmOrPm(locale());
+  if (!am && !pm) std::tie(am, pm) = startsAmOrPm(QLocale::c());
+  if (am == pm) return false;
+  interpretText();
+  const QTime shown = time();
+  setTime(QTime(shown.hour() % 12 + (pm ? 12 : 0), shown.minute(), shown.second(), shown.msec()));
+  const int field = currentSectionIndex();
+  movedOnByTyping_ = field + 1 < sectionCount();
+  SelectField(movedOnByTyping_ ? field + 1 : field);
+  return true;
+}
+
+void TPickerEdit::TypeInField(QKeyEvent& Key) {
+  const int field = currentSectionIndex();
+  if (currentSection() == DaySection && IsDigit(Key)) {
+    TypeDayDigit(Key);
+  } else {
+    if (currentSection() == DaySection) typedDay_ = 0;
+    dayDigits_.clear();
+    QDateTimeEdit::keyPressEvent(&Key);
+  }
+  movedOnByTyping_ = IsCharacter(Key) && currentSectionIndex() != field;
+  // The editor redraws a day it cut down to a new month partly, and selects part of the
+  // field it moved to; from the value, the text is whole again.
+  if (movedOnByTyping_) {
+    interpretText();
+    SelectField(currentSectionIndex());
+  }
+}
+
+// The editor judges a day by the month it holds at the time: with February there it takes
+// a typed 3 for a whole day and moves on, and it cuts a typed 31 down to the month's last
+// day. A first digit that a second one can follow in some month stays in the field, and
+// the day as typed is kept for when the month the user means is there.
+void TPickerEdit::TypeDayDigit(QKeyEvent& Key) {
+  if (dayDigits_.size() >= 2) dayDigits_.clear();
+  dayDigits_ += Key.text();
+  const int typed = dayDigits_.toInt();
+  if (dayDigits_.size() == 1 && typed * 10 <= 31)
+    lineEdit()->insert(Key.text());
+  else
+    QDateTimeEdit::keyPressEvent(&Key);
+  typedDay_ = typed >= 1 && typed <= 31 ? typed : 0;
+}
+
+// Once every field reads whole again, the day typed comes back as far as the month allows.
+void TPickerEdit::KeepTypedDay() {
+  const int dayField = FieldOf(DaySection);
+  if (typedDay_ == 0 || currentSectionIndex() == dayField) return;
+  QString shown = text();
+  int at = lineEdit()->cursorPosition();
+  if (validate(shown, at) != QValidator::Acceptable) return;
+  const QDate held = date();
+  const int day = std::min(typedDay_, held.daysInMonth());
+  if (day == held.day()) return;
+  // The typing goes on where it was, further on by as many characters as the day grew by
+  // when the field being typed comes after the day.
+  const TCursor cursor(*lineEdit());
+  const auto length = text().size();
+  setDate(QDate(held.year(), held.month(), day));
+  const auto shift = currentSectionIndex() > dayField ? text().size() - length : 0;
+  cursor.RestoreIn(*lineEdit(), static_cast<int>(shift));
+}
+
+int TPickerEdit::FieldOf(Section Kind) const {
+  for (int i = 0; i < sectionCount(); ++i)
+    if (sectionAt(i) == Kind) return i;
+  return -1;
+}
+
+void TPickerEdit::SelectField(int Index) {
+  setCurrentSectionIndex(Index);
+  setSelectedSection(sectionAt(Index));
+}
+
+void TPickerEdit::ForgetTyping() {
+  movedOnByTyping_ = false;
+  dayDigits_.clear();
+  typedDay_ = 0;
+}
+
+// The editor drops its calendar down for a press on its arrow: the keys press it.
+void TPickerEdit::DropDownCalendar() {
+  QStyleOptionComboBox option;
+  option.initFrom(this);
+  option.editable = true;
+  option.subControls = QStyle::SC_All;
+  const QPointF arrow =
+      style()
+          ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
+          .center();
+  QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  mousePressEvent(&press);
+  if (!watchingCalendar_ || !calendarWidget()->window()->isVisible())
+    Application->Dispatch([this] {
+      throw EOSError("QDateTimeEdit " + objectName().toStdString() +
+                     " did not drop its calendar down for a press on its arrow");
+    });
+}
+
+void TPickerEdit::WatchCalendar() {
+  if (watchingCalendar_) return;
+  QWidget* popup = calendarWidget()->window();
+  popup->installEventFilter(this);
+  watchingCalendar_ = true;
+  // The calendar was shown before the watch began.
+  beforeCalendar_ = dateTime();
+}
+
+} // namespace QtBackend

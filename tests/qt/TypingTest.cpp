@@ -1,0 +1,388 @@
+// Dates and times typed into the real pickers as people write them, key by key, in their own
+// locales, and the keys a native picker answers to: the drop-down calendar, and the first
+// field selected whichever way the picker is entered.
+#include "ChildProcess.h"
+#include "Backend.h"
+#include "MainWindowFixture.h"
+#include "TypedScenarios.h"
+#include "UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace UserActions;
+
+namespace {
+
+class TypingWindow : public MainWindow {
+protected:
+  // What the core computes with for a picker, date and time of day.
+  static QDateTime HeldByTheCore(int Number) {
+    TDateTimePicker* const pickers[] = {Form1->DateTimePicker1, Form1->DateTimePicker2,
+                                        Form1->DateTimePicker3, Form1->DateTimePicker4};
+    const TCalendarTime held = ToCalendarTime(pickers[Number - 1]->Date());
+    return QDateTime(
+        QDate(held.Date.Year, held.Date.Month, held.Date.Day),
+        QTime(held.Time.Hour, held.Time.Minute, held.Time.Second, held.Time.Millisecond), Qt::UTC);
+  }
+
+  // What a picker would show for the value the core computes with.
+  QString TextOfWhatIsComputedWith(int Number) const {
+    const QDateTimeEdit& picker = Picker(Number);
+    return picker.locale().toString(HeldByTheCore(Number), picker.displayFormat());
+  }
+
+  // Once the typing is over, the picker shows what the core computes with.
+  void ExpectShowsWhatIsComputedWith(int Number) const {
+    EXPECT_EQ(Picker(Number).text(), TextOfWhatIsComputedWith(Number))
+        << "DateTimePicker" << Number << " shows one value and the core computes with another";
+  }
+
+  // The days from DateTimePicker1 to DateTimePicker2 and the times between DateTimePicker3
+  // and DateTimePicker4 as the pickers show them, by the toolkit's own calendar arithmetic.
+  std::vector<QString> ResultsOfWhatIsShown() const {
+    const qint64 days = HeldByTheCore(1).date().daysTo(HeldByTheCore(2).date());
+    const qint64 ms = std::abs(HeldByTheCore(3).time().msecsTo(HeldByTheCore(4).time()));
+    return {QString::number(days), QString::number(ms / 3'600'000), QString::number(ms / 60'000),
+            QString::number(ms / 1000), QString::number(ms)};
+  }
+};
+
+// A window in the locale a table's case names, and the case's test named after its locale
+// and keys.
+template <class TCase>
+class InTheCasesLocale : public TypingWindow, public ::testing::WithParamInterface<TCase> {
+protected:
+  QLocale FormLocale() const override { return QLocale(Text(this->GetParam().Locale)); }
+};
+
+template <class TCase> std::string NameOfCase(const ::testing::TestParamInfo<TCase>& Info) {
+  return Scenarios::TestNameOf(Info.param.Locale, Info.param.Keys);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dates typed into DateTimePicker1, which has the focus at start; DateTimePicker2 keeps
+// 2000-06-16.
+
+using TypedDate = InTheCasesLocale<Scenarios::TTypedDate>;
+
+TEST_P(TypedDate, GivesTheDateTypedAndTheDaysFromIt) {
+  const Scenarios::TTypedDate& c = GetParam();
+  const QDate date(c.Date.Year, c.Date.Month, c.Date.Day);
+  ASSERT_TRUE(Picker(1).hasFocus());
+  Type(Window(), Text(c.Keys));
+  Click(Button(1));
+  EXPECT_EQ(Picker(1).date(), date);
+  EXPECT_EQ(Shown("lblDays"), Text(c.Days));
+  EXPECT_EQ(Picker(1).text(), QLocale().toString(date, Picker(1).displayFormat()));
+  ExpectShowsWhatIsComputedWith(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TypedDate, ::testing::ValuesIn(Scenarios::TypedDates),
+                         NameOfCase<Scenarios::TTypedDate>);
+
+// ---------------------------------------------------------------------------------------
+// Times typed into DateTimePicker3, reached with Tab; DateTimePicker4 keeps 12:00:00.
+
+using TypedTime = InTheCasesLocale<Scenarios::TTypedTime>;
+
+TEST_P(TypedTime, GivesTheTimeTypedAndTheDifferenceFromNoon) {
+  const Scenarios::TTypedTime& c = GetParam();
+  const QTime time(c.Time.Hour, c.Time.Minute, c.Time.Second);
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(3)));
+  Type(Window(), Text(c.Keys));
+  Click(Button(2));
+  EXPECT_EQ(Picker(3).time(), time);
+  EXPECT_EQ(Results(), (std::vector<QString>{"0", Text(c.Hours), Text(c.Minutes), Text(c.Seconds),
+                                             Text(c.Milliseconds)}));
+  EXPECT_EQ(Picker(3).text(), QLocale().toString(time, Picker(3).displayFormat()));
+  ExpectShowsWhatIsComputedWith(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TypedTime, ::testing::ValuesIn(Scenarios::TypedTimes),
+                         NameOfCase<Scenarios::TTypedTime>);
+
+// ---------------------------------------------------------------------------------------
+// Random dates and times, each typed in one of the ways people write it, over whatever the
+// pickers held from the round before: a day typed before the month, a leap day typed before
+// its year, and a 31st typed over a 30-day month all come up.
+
+enum class TWriting { DigitsOnly, WithSeparators, WithSeparatorsAndZeros };
+
+// The keys for Value as Format writes it. Letters in the format's literal text (10時30分)
+// are typed as colons, and an AM/PM field as a or p.
+QString KeysAsWritten(const QString& Format, const QDateTime& Value, TWriting Writing) {
+  const auto number = [&](int N, int Width) {
+    return Writing == TWriting::WithSeparators ? QString::number(N)
+                                               : QString::number(N).rightJustified(Width, u'0');
+  };
+  const int hour = Value.time().hour();
+  QString keys;
+  for (qsizetype i = 0; i < Format.size();) {
+    const QChar c = Format[i];
+    qsizetype end = i + 1;
+    while (end < Format.size() && Format[end] == c && c != u'\'')
+      ++end;
+    if (c == u'd')
+      keys += number(Value.date().day(), 2);
+    else if (c == u'M')
+      keys += number(Value.date().month(), 2);
+    else if (c == u'y')
+      keys += number(Value.date().year(), 4);
+    else if (c == u'h')
+      keys += number((hour + 11) % 12 + 1, 2);
+    else if (c == u'H')
+      keys += number(hour, 2);
+    else if (c == u'm')
+      keys += number(Value.time().minute(), 2);
+    else if (c == u's')
+      keys += number(Value.time().second(), 2);
+    else if (c == u'A' || c == u'a') {
+      keys += hour < 12 ? u'a' : u'p';
+      end = Format.mid(i, 2).compare(u"AP", Qt::CaseInsensitive) == 0 ? i + 2 : i + 1;
+    } else if (Writing != TWriting::DigitsOnly)
+      keys += c.isLetter() ? QChar(u':') : c;
+    i = end;
+  }
+  return keys;
+}
+
+class TypedAtRandom : public TypingWindow, public ::testing::WithParamInterface<const char*> {
+protected:
+  QLocale FormLocale() const override { return QLocale(GetParam()); }
+};
+
+TEST_P(TypedAtRandom, EveryWayOfWritingGivesTheValueWritten) {
+  std::mt19937 random(20000616);
+  const auto below = [&random](int Limit) {
+    return std::uniform_int_distribution<int>(0, Limit - 1)(random);
+  };
+  // From the first whole year the pickers offer: in 1752 the editor refuses digits whose
+  // date in the making would lie before its first day.
+  const QDate first(1753, 1, 1), last = Picker(1).maximumDate();
+  int mismatches = 0;
+  for (int round = 0; round < 300 && mismatches < 5; ++round) {
+    QDate date = first.addDays(below(static_cast<int>(first.daysTo(last)) + 1));
+    if (below(4) == 0) date = QDate(date.year(), date.month(), date.daysInMonth());
+    if (below(6) == 0 && QDate::isLeapYear(date.year())) date = QDate(date.year(), 2, 29);
+    const QTime time = QTime(0, 0).addSecs(below(86'400));
+    const auto writing = static_cast<TWriting>(below(3));
+    const QString dateKeys = KeysAsWritten(Picker(1).displayFormat(), {date, time}, writing);
+    const QString timeKeys = KeysAsWritten(Picker(3).displayFormat(), {date, time}, writing);
+    ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(1)));
+    const QString before = Picker(1).text();
+    Type(Window(), dateKeys);
+    ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(3)));
+    Type(Window(), timeKeys);
+    Press(Window(), Qt::Key_Tab);
+    const bool shownAsComputed = Picker(1).text() == TextOfWhatIsComputedWith(1) &&
+                                 Picker(3).text() == TextOfWhatIsComputedWith(3);
+    if (Picker(1).date() != date || Picker(3).time() != time || !shownAsComputed) {
+      ++mismatches;
+      ADD_FAILURE() << '"' << dateKeys.toStdString() << "\" over " << before.toStdString()
+                    << " and \"" << timeKeys.toStdString() << "\" gave "
+                    << Picker(1).text().toStdString() << " and " << Picker(3).text().toStdString();
+    }
+  }
+  Click(Button(1));
+  Click(Button(2));
+  EXPECT_EQ(Results(), ResultsOfWhatIsShown());
+}
+
+// ko_KR puts its AM/PM field first, names it 오전 and 오후, and ends its dates with a dot.
+INSTANTIATE_TEST_SUITE_P(Locales, TypedAtRandom,
+                         ::testing::Values("en_US", "de_DE", "ja_JP", "ko_KR"),
+                         [](const auto& Info) { return std::string(Info.param); });
+
+// ---------------------------------------------------------------------------------------
+// Typing that makes no valid date or time, or stops half way: whatever the picker then
+// shows is what the results are computed from.
+
+struct TNotAValue {
+  const char* Locale;
+  int Picker;
+  const char* Keys;
+};
+
+void PrintTo(const TNotAValue& Case, std::ostream* Out) {
+  *Out << Case.Locale << " \"" << Case.Keys << "\" into DateTimePicker" << Case.Picker;
+}
+
+const TNotAValue NotValues[] = {
+    {"en_US", 1, "2/30/2000"},  {"en_US", 1, "13/45/2000"}, {"en_US", 1, "12/25/19"},
+    {"en_US", 1, "2/29/2001"},  {"de_DE", 1, "31.04.2000"}, {"de_DE", 1, "30.02.2001"},
+    {"ja_JP", 1, "1999/02/30"}, {"ja_JP", 1, "1999/3"},     {"en_US", 3, "13:75:00 p"},
+    {"de_DE", 3, "25:61:61"},   {"de_DE", 3, "9:3"},
+};
+
+using NotAValue = InTheCasesLocale<TNotAValue>;
+
+TEST_P(NotAValue, LeavesThePickerShowingWhatIsComputedWith) {
+  const TNotAValue& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(c.Picker)));
+  Type(Window(), c.Keys);
+  Click(Button(c.Picker < 3 ? 1 : 2));
+  ExpectShowsWhatIsComputedWith(c.Picker);
+  std::vector<QString> expected = ResultsOfWhatIsShown();
+  // The other group's results stay as they were at start.
+  if (c.Picker < 3)
+    std::fill(expected.begin() + 1, expected.end(), "0");
+  else
+    expected[0] = "0";
+  EXPECT_EQ(Results(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NotAValue, ::testing::ValuesIn(NotValues),
+                         NameOfCase<TNotAValue>);
+
+// ---------------------------------------------------------------------------------------
+// The keyboard
+
+struct TCalendarKey {
+  const char* Name;
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+};
+
+void PrintTo(const TCalendarKey& Key, std::ostream* Out) {
+  *Out << Key.Name;
+}
+
+class CalendarKey : public TypingWindow, public ::testing::WithParamInterface<TCalendarKey> {
+protected:
+  QCalendarWidget* DropDown() {
+    Press(Window(), GetParam().Key, GetParam().Modifiers);
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup ? popup->findChild<QCalendarWidget*>() : nullptr;
+  }
+};
+
+// The calendar drops down on the date the picker holds and its own keys move through the
+// days: Esc closes it with the date the picker held before, Enter takes the day.
+TEST_P(CalendarKey, DropsTheCalendarDownAndEscClosesItLeavingTheDate) {
+  ASSERT_TRUE(Picker(1).hasFocus());
+  QCalendarWidget* calendar = DropDown();
+  ASSERT_NE(calendar, nullptr) << "no calendar dropped down";
+  EXPECT_EQ(calendar->selectedDate(), QDate(2000, 6, 16));
+  Press(Window(), Qt::Key_Right);
+  Press(Window(), Qt::Key_Down);
+  EXPECT_EQ(calendar->selectedDate(), QDate(2000, 6, 24));
+  Press(Window(), Qt::Key_Escape);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Esc left the calendar open";
+  EXPECT_TRUE(Picker(1).hasFocus());
+  EXPECT_EQ(Picker(1).date(), QDate(2000, 6, 16));
+  Click(Button(1));
+  EXPECT_EQ(Shown("lblDays"), "0");
+
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(1)));
+  ASSERT_NE(DropDown(), nullptr) << "no calendar dropped down the second time";
+  Press(Window(), Qt::Key_Right);
+  Press(Window(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Enter left the calendar open";
+  EXPECT_EQ(Picker(1).date(), QDate(2000, 6, 17));
+  Click(Button(1));
+  EXPECT_EQ(Shown("lblDays"), "-1");
+  ExpectShowsWhatIsComputedWith(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CalendarKey,
+                         ::testing::Values(TCalendarKey{"F4", Qt::Key_F4, Qt::NoModifier},
+                                           TCalendarKey{"AltDown", Qt::Key_Down, Qt::AltModifier}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Entered with Tab from the control before it or with Shift+Tab from the one after it, a
+// picker has its first field selected, whichever field was last in use.
+TEST_F(TypingWindow, EnteringAPickerEitherWaySelectsItsFirstField) {
+  for (int number = 1; number <= 4; ++number) {
+    SCOPED_TRACE("DateTimePicker" + std::to_string(number));
+    QDateTimeEdit& picker = Picker(number);
+    const auto firstFieldSelected = [&] {
+      return picker.hasFocus() && picker.currentSectionIndex() == 0 &&
+             picker.findChild<QLineEdit*>()->selectedText() ==
+                 picker.sectionText(picker.sectionAt(0));
+    };
+    ASSERT_NO_FATAL_FAILURE(TabTo(Window(), picker));
+    EXPECT_TRUE(firstFieldSelected()) << "after Tab";
+    Type(Window(), "/"); // on to the second field
+    Press(Window(), Qt::Key_Tab);
+    Press(Window(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(firstFieldSelected()) << "after Shift+Tab";
+  }
+  // Typed after Shift+Tab, a date starts at the beginning.
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(3)));
+  Press(Window(), Qt::Key_Tab, Qt::ShiftModifier);
+  Type(Window(), "12/25/1999");
+  EXPECT_EQ(Picker(2).date(), QDate(1999, 12, 25));
+}
+
+// ---------------------------------------------------------------------------------------
+// The program as a German user runs it: the locale comes from LANG, as the system sets it,
+// and the keys from an X server's keyboard through xdotool, Shift and all. The test runs
+// itself again in a child process for that.
+
+class InTheUsersLocale : public TypingWindow {
+protected:
+  QLocale FormLocale() const override { return QLocale::system(); }
+
+  static void XInput(std::vector<std::string> Arguments) {
+    Arguments.insert(Arguments.begin(), "xdotool");
+    ChildProcess::TChild xdotool(Arguments, {});
+    EXPECT_EQ(xdotool.Wait(), 0) << "xdotool failed\n" << xdotool.Errors();
+  }
+};
+
+constexpr const char* ChildVariable = "SPANULO_TYPING_IN_THE_USERS_LOCALE";
+
+TEST_F(InTheUsersLocale, GermanDatesAndTimesTypedOnAnXServer) {
+  if (!std::getenv(ChildVariable)) {
+    const ChildProcess::TXServer server;
+    ChildProcess::TChild child({Backend::ExecutablePath(), "--gtest_filter=InTheUsersLocale.*"},
+                               {{ChildVariable, "1"},
+                                {"LANG", "de_DE.UTF-8"},
+                                {"LC_ALL", ""},
+                                {"LC_CTYPE", ""},
+                                {"LC_TIME", ""},
+                                {"LC_NUMERIC", ""},
+                                {"LC_MESSAGES", ""},
+                                {"LANGUAGE", ""},
+                                {"QT_QPA_PLATFORM", "xcb"},
+                                {"DISPLAY", server.Display()},
+                                {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(child.Wait(), 0) << child.Errors();
+    return;
+  }
+  ASSERT_STREQ(std::setlocale(LC_TIME, nullptr), "de_DE.UTF-8")
+      << "the system has no de_DE.UTF-8 locale (locale-gen makes it)";
+  ASSERT_EQ(Picker(1).text(), "16.06.2000");
+  ASSERT_EQ(Picker(3).text(), "12:00:00");
+  XInput({"windowfocus", "--sync", std::to_string(Window().winId())});
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+  ASSERT_TRUE(Picker(1).hasFocus());
+  XInput({"type", "--delay", "15", "25.12.1999"});
+  XInput({"key", "--delay", "15", "Tab", "Tab"});
+  XInput({"type", "--delay", "15", "10:30:15"});
+  XInput({"key", "Tab"});
+  XInput({"type", "--delay", "15", "12:45:50"});
+  XInput({"key", "--delay", "15", "Tab", "space", "Tab", "space"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Shown("lblMilliseconds") != "0"; }, 10'000))
+      << "the lower button was never pressed";
+  EXPECT_EQ(Results(), (std::vector<QString>{"174", "2", "135", "8135", "8135000"}));
+  EXPECT_EQ(Picker(1).text(), "25.12.1999");
+  EXPECT_EQ(Picker(3).text(), "10:30:15");
+  EXPECT_EQ(Picker(4).text(), "12:45:50");
+}
+
+} // namespace
