@@ -100,7 +100,9 @@ constexpr std::array<TEnumName<TPosition>, 5> PositionNames{
 } // namespace
 
 TForm::~TForm() {
-  // The controls' windows go before the form's own, which holds them.
+  // The controls go in the order of their destruction, before the form, which holds them;
+  // their windows may have gone with the form's already.
+  if (FormPeer()) FormPeer()->ReleaseWindows();
   DestroyComponents();
 }
 

@@ -100,6 +100,9 @@ public:
   int ClientHeight() const noexcept { return Height(); }
   int PixelsPerInch() const noexcept { return pixelsPerInch_; }
 
+  // The form's window as its backend made it; null until the form is created.
+  TFormPeer* FormPeer() const noexcept;
+
   // The backend reports that the user closed the window.
   void Closed();
   // The backend reports that the window has reached a screen of another density: the form
@@ -115,7 +118,6 @@ protected:
 
 private:
   void CreateWindowAndControls();
-  TFormPeer* FormPeer() const noexcept;
   std::vector<TControl*> Controls() const;
   int FontHeightAt(int ScreenPixelsPerInch) const;
   void LayOutFor(int ScreenPixelsPerInch);

@@ -64,4 +64,7 @@ public:
   // Shows the window as the start-up show command asks (placed by the form's Position),
   // with the keyboard focus on the first control in tab order.
   virtual void Show() = 0;
+  // The form's controls are about to be destroyed, and the form after them: where the
+  // platform takes a window's children with it, the windows can all go now, at once.
+  virtual void ReleaseWindows() noexcept = 0;
 };

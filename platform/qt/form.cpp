@@ -143,6 +143,10 @@ public:
       control->setFont(font);
   }
 
+  // The controls' widgets are their peers' own, and go with them: a parent widget deleted
+  // first would delete them a second time.
+  void ReleaseWindows() noexcept override {}
+
   void Show() override {
     const bool centred = position_ == TPosition::poScreenCenter;
     if (centred) CentreOnScreen();

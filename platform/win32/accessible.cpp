@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 
@@ -404,4 +404,4 @@ void WithdrawLiveRegion(HWND Window, TAccessibleFacts& Facts) noexcept {
   Facts.LiveDeclared = false;
 }
 
-} // namespace Win32
+} // namespace Win32Backend

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-namespace Win32 {
+namespace Win32Backend {
 
 // What a control is, as assistive technologies announce it.
 enum class TAccessibleRole { StaticText, PushButton, DropDownList, SpinButton };
@@ -44,4 +44,4 @@ void WithdrawLiveRegion(HWND Window, TAccessibleFacts& Facts) noexcept;
 inline constexpr UINT AccessibilityFailureMessage = WM_APP + 0x0A11;
 void ShowAccessibilityFailure() noexcept;
 
-} // namespace Win32
+} // namespace Win32Backend

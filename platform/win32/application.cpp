@@ -1,16 +1,16 @@
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
-#include "commoncontrols.h"
 #include "form.h"
 #include "handles.h"
 #include "oserror.h"
 #include "text.h"
+#include "toolkit.h"
 
 #include <string>
 
 void Backend::Initialize() {
-  Win32::LoadCommonControls(*Application);
+  CreateOwned<Win32Backend::TToolkit>(*Application);
 }
 
 // Every frame, placement, alignment, date format and font style a description can ask for.
@@ -23,7 +23,7 @@ const TFeatures& Backend::Features() noexcept {
 // of the screen itself, not one the system pretends to by stretching the window; the form
 // scales itself to it.
 Backend::TScreenDensity Backend::ScreenDensity() {
-  const Win32::TWindowDC screen(nullptr);
+  const Win32Backend::TWindowDC screen(nullptr);
   return {GetDeviceCaps(screen.Handle(), LOGPIXELSY), false};
 }
 
@@ -32,8 +32,8 @@ void Backend::RunMessageLoop() {
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) return; // WM_QUIT
-    if (got == -1) Win32::ThrowLastError("GetMessageW", "the application's message loop");
-    if (Win32::HandleDialogKeys(message)) continue;
+    if (got == -1) Win32Backend::ThrowLastError("GetMessageW", "the application's message loop");
+    if (Win32Backend::HandleDialogKeys(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -47,10 +47,10 @@ std::string Backend::ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) Win32::ThrowLastError("GetModuleFileNameW", "the running executable");
+    if (length == 0) Win32Backend::ThrowLastError("GetModuleFileNameW", "the running executable");
     if (length < path.size()) {
       path.resize(length);
-      return Win32::Narrow(path);
+      return Win32Backend::Narrow(path);
     }
     path.resize(path.size() * 2); // the path was cut: try again with room for a longer one
   }

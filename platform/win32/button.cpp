@@ -2,19 +2,19 @@
 #include "StdCtrls.h"
 #include "childwindow.h"
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 
 // A push button that is never the form's default: it takes the default look only while it
 // has the focus, as buttons in dialogs do, so that Enter visibly presses the focused one.
 // BS_NOTIFY brings the focus changes that the look follows.
-class TButtonWindow final : public TChildPeer<TChildControlPeer> {
+class TNativeButton final : public TNativeControl<TChildControlPeer> {
 public:
-  TButtonWindow(TButton& Button, TFormPeer& Parent)
-      : TChildPeer(Button, Parent,
-                   {L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, 0,
-                    TAccessibleRole::PushButton, false}),
+  TNativeButton(TButton& Button, TFormPeer& Parent)
+      : TNativeControl(Button, Parent,
+                       {L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP, 0,
+                        TAccessibleRole::PushButton, false}),
         button_(Button) {}
 
   bool TakesEnter() const noexcept override { return true; }
@@ -39,8 +39,8 @@ private:
 
 } // namespace
 
-} // namespace Win32
+} // namespace Win32Backend
 
 std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
-  return std::make_unique<Win32::TButtonWindow>(Button, Parent);
+  return std::make_unique<Win32Backend::TNativeButton>(Button, Parent);
 }

@@ -5,13 +5,13 @@
 #include "oserror.h"
 #include "text.h"
 
-namespace Win32 {
+namespace Win32Backend {
 
 TChildWindow::TChildWindow(TControl& Control, TFormPeer& Parent, const TWindowKind& Kind)
     : name_(Control.Name()), accessible_(std::make_shared<TAccessibleFacts>()) {
   accessible_->Role = Kind.Role;
   accessible_->TextIsValue = Kind.TextIsValue;
-  TFormWindow& form = TFormWindow::Of(Parent);
+  TNativeForm& form = TNativeForm::Of(Parent);
   const TRect bounds = Control.BoundsRect();
   const int id = form.NextControlId();
   window_.reset(CreateWindowExW(Kind.ExStyle, Kind.ClassName, Widen(Control.Caption()).c_str(),
@@ -52,6 +52,8 @@ LRESULT TChildWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     ShowAccessibilityFailure();
     return 0;
   }
+  // Also where the window goes with its form's, before its peer does.
+  if (Message == WM_DESTROY) WithdrawLiveRegion(Handle(), *accessible_);
   return system();
 }
 
@@ -77,4 +79,4 @@ void SetTextOf(HWND Window, const std::string& Text, const std::string& Purpose)
   if (!SetWindowTextW(Window, Widen(Text).c_str())) ThrowLastError("SetWindowTextW", Purpose);
 }
 
-} // namespace Win32
+} // namespace Win32Backend

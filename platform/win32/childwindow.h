@@ -13,7 +13,7 @@
 
 class TControl;
 
-namespace Win32 {
+namespace Win32Backend {
 
 struct TWindowKind {
   const wchar_t* ClassName;
@@ -63,7 +63,7 @@ private:
 };
 
 // A peer of the class library whose bounds and text are those of its window.
-template <class TPeer> class TChildPeer : public TPeer, public TChildWindow {
+template <class TPeer> class TNativeControl : public TPeer, public TChildWindow {
 public:
   using TChildWindow::TChildWindow;
   void SetBounds(const TRect& Bounds) override { Move(Bounds); }
@@ -74,4 +74,4 @@ public:
 // Sets the text of a window of ours (SetWindowTextW); Purpose names it in the error.
 void SetTextOf(HWND Window, const std::string& Text, const std::string& Purpose);
 
-} // namespace Win32
+} // namespace Win32Backend

@@ -3,12 +3,12 @@
 #include "Forms.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "calendartime.h"
 #include "childwindow.h"
-#include "systemtime.h"
 
 #include <cstdio>
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 
@@ -47,16 +47,16 @@ std::string Describe(const TCalendarTime& Moment) {
   return text;
 }
 
-class TPickerWindow final : public TChildPeer<TPickerPeer> {
+class TNativePicker final : public TNativeControl<TPickerPeer> {
 public:
-  TPickerWindow(TDateTimePicker& Picker, TFormPeer& Parent)
-      : TChildPeer(
+  TNativePicker(TDateTimePicker& Picker, TFormPeer& Parent)
+      : TNativeControl(
             Picker, Parent,
             {PickerClass(), PickerStyle(Picker), WS_EX_CLIENTEDGE, PickerRole(Picker), true}),
         picker_(Picker) {}
 
   void SetValue(const TCalendarTime& Value) override {
-    SYSTEMTIME shown = SystemTimeOf(Value);
+    SYSTEMTIME shown = ToNativeTime(Value);
     settingValue_ = true;
     const LRESULT accepted =
         SendMessageW(Handle(), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&shown));
@@ -71,7 +71,7 @@ public:
     if (settingValue_) return 0;
     if (Header.code == DTN_DATETIMECHANGE) {
       const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
-      if (change.dwFlags == GDT_VALID) Report(CalendarTimeOf(change.st));
+      if (change.dwFlags == GDT_VALID) Report(ToCalendarTime(change.st));
     } else if (Header.code == NM_KILLFOCUS) {
       // Wine's picker can finish a half-typed field as it loses the focus without telling
       // its parent; the focus leaves before any button's click arrives, so catching up here
@@ -93,7 +93,7 @@ private:
     SYSTEMTIME shown{};
     if (SendMessageW(Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)) != GDT_VALID)
       throw EOSError("DTM_GETSYSTEMTIME failed for " + Name() + ": the control holds no date");
-    return CalendarTimeOf(shown);
+    return ToCalendarTime(shown);
   }
 
   TDateTimePicker& picker_;
@@ -103,8 +103,8 @@ private:
 
 } // namespace
 
-} // namespace Win32
+} // namespace Win32Backend
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  return std::make_unique<Win32::TPickerWindow>(Picker, Parent);
+  return std::make_unique<Win32Backend::TNativePicker>(Picker, Parent);
 }

@@ -8,17 +8,17 @@
 #include "childwindow.h"
 #include "oserror.h"
 #include "text.h"
+#include "toolkit.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 
 constexpr wchar_t formClassName[] = L"SpanuloForm";
-HWND mainWindow = nullptr;
 
 struct TFrame {
   DWORD Style, ExStyle;
@@ -160,29 +160,26 @@ int StartupShowCommand() {
 }
 
 bool IsFormWindow(HWND Window) {
-  return Window && GetClassLongPtrW(Window, GCW_ATOM) == TFormWindow::WindowClass();
+  return Window && GetClassLongPtrW(Window, GCW_ATOM) == Toolkit().FormClass();
 }
 
 } // namespace
 
-ATOM TFormWindow::WindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = LoadMainIcon(GetSystemMetrics(SM_CXICON));
-    windowClass.hIconSm = LoadMainIcon(GetSystemMetrics(SM_CXSMICON));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = formClassName;
-    const ATOM registered = RegisterClassExW(&windowClass);
-    if (!registered) ThrowLastError("RegisterClassExW", "the form's window class");
-    return registered;
-  }();
-  return atom;
+ATOM TNativeForm::RegisterWindowClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hIcon = LoadMainIcon(GetSystemMetrics(SM_CXICON));
+  windowClass.hIconSm = LoadMainIcon(GetSystemMetrics(SM_CXSMICON));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = formClassName;
+  const ATOM registered = RegisterClassExW(&windowClass);
+  if (!registered) ThrowLastError("RegisterClassExW", "the form's window class");
+  return registered;
 }
 
-TFormWindow::TFormWindow(TForm& Form)
+TNativeForm::TNativeForm(TForm& Form)
     : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
       exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
       quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {
@@ -197,48 +194,57 @@ TFormWindow::TFormWindow(TForm& Form)
     background_ = backgroundOwned_.get();
   }
   const SIZE outer = OuterSize({Form.ClientWidth(), Form.ClientHeight()});
-  window_.reset(CreateWindowExW(exStyle_, MAKEINTATOM(WindowClass()), Widen(Form.Caption()).c_str(),
-                                style_, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), this));
+  window_.reset(CreateWindowExW(exStyle_, MAKEINTATOM(Toolkit().FormClass()),
+                                Widen(Form.Caption()).c_str(), style_, CW_USEDEFAULT, CW_USEDEFAULT,
+                                outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                this));
   if (!window_) ThrowLastError("CreateWindowExW", "the window of form " + Form.Name());
-  if (!mainWindow) mainWindow = handle_;
 }
 
-TFormWindow::~TFormWindow() {
-  if (mainWindow == handle_) mainWindow = nullptr;
+// One DestroyWindow takes the children with it, which saves the system a round of messages
+// and repaints for each control that would go on its own. The controls' peers find their
+// windows gone and leave them be.
+void TNativeForm::ReleaseWindows() noexcept {
+  if (!handle_) return;
+  SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+  window_.reset();
+  handle_ = nullptr;
+}
+
+TNativeForm::~TNativeForm() {
   // The messages that DestroyWindow sends come when this object is half gone: the window
   // answers them by default.
   if (handle_) SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
 }
 
-TFormWindow& TFormWindow::Of(TFormPeer& Peer) {
-  // Every form peer of this backend is a TFormWindow; a control has no other parent.
-  return static_cast<TFormWindow&>(Peer);
+TNativeForm& TNativeForm::Of(TFormPeer& Peer) {
+  // Every form peer of this backend is a TNativeForm; a control has no other parent.
+  return static_cast<TNativeForm&>(Peer);
 }
 
-SIZE TFormWindow::OuterSize(const TSize& Client) const {
+SIZE TNativeForm::OuterSize(const TSize& Client) const {
   RECT rect{0, 0, Client.Width, Client.Height};
   if (!AdjustWindowRectEx(&rect, style_, FALSE, exStyle_))
     ThrowLastError("AdjustWindowRectEx", "the form's frame");
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
-void TFormWindow::SetBounds(const TRect& Bounds) {
+void TNativeForm::SetBounds(const TRect& Bounds) {
   const SIZE frame = FrameSize();
   PlaceFrame({Bounds.Left, Bounds.Top, Bounds.Width + frame.cx, Bounds.Height + frame.cy});
 }
 
-void TFormWindow::PlaceFrame(const TRect& Frame) {
+void TNativeForm::PlaceFrame(const TRect& Frame) {
   if (!SetWindowPos(handle_, nullptr, Frame.Left, Frame.Top, Frame.Width, Frame.Height,
                     SWP_NOZORDER | SWP_NOACTIVATE))
     ThrowLastError("SetWindowPos", "the window of form " + form_.Name());
 }
 
-void TFormWindow::SetText(const std::string& Text) {
+void TNativeForm::SetText(const std::string& Text) {
   SetTextOf(handle_, Text, "the window of form " + form_.Name());
 }
 
-TSize TFormWindow::TextExtent(const std::string& Text) const {
+TSize TNativeForm::TextExtent(const std::string& Text) const {
   const TWindowDC dc(handle_);
   const TSelection selected(dc.Handle(), font_.get());
   const std::wstring wide = Widen(Text);
@@ -255,7 +261,7 @@ TSize TFormWindow::TextExtent(const std::string& Text) const {
 // The frame's width and height as the window has it: on a monitor of another density than
 // the system's, the system draws it to that density, and the metrics that AdjustWindowRectEx
 // goes by are not the monitor's.
-SIZE TFormWindow::FrameSize() const {
+SIZE TNativeForm::FrameSize() const {
   RECT outer{};
   RECT client{};
   if (!GetWindowRect(handle_, &outer))
@@ -265,7 +271,7 @@ SIZE TFormWindow::FrameSize() const {
   return {(outer.right - outer.left) - client.right, (outer.bottom - outer.top) - client.bottom};
 }
 
-void TFormWindow::SetClientSize(const TSize& Size) {
+void TNativeForm::SetClientSize(const TSize& Size) {
   const SIZE frame = FrameSize();
   if (!SetWindowPos(handle_, nullptr, 0, 0, Size.Width + frame.cx, Size.Height + frame.cy,
                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
@@ -273,7 +279,7 @@ void TFormWindow::SetClientSize(const TSize& Size) {
 }
 
 // The controls take the new font before the old one goes: they draw in it until then.
-void TFormWindow::SetFont(const TFont& Font) {
+void TNativeForm::SetFont(const TFont& Font) {
   TUniqueFont font = CreateFormFont(Font);
   for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
@@ -282,7 +288,7 @@ void TFormWindow::SetFont(const TFont& Font) {
 
 // Centred on the screen by half the difference of the sizes, but never beyond its left or
 // top edge, so that the caption stays reachable on a screen smaller than the window.
-void TFormWindow::Show() {
+void TNativeForm::Show() {
   RECT window{};
   if (!GetWindowRect(handle_, &window))
     ThrowLastError("GetWindowRect", "the window of form " + form_.Name());
@@ -298,14 +304,14 @@ void TFormWindow::Show() {
   if (!UpdateWindow(handle_)) ThrowLastError("UpdateWindow", "the window of form " + form_.Name());
 }
 
-LRESULT CALLBACK TFormWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT CALLBACK TNativeForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
     auto* created =
-        static_cast<TFormWindow*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
+        static_cast<TNativeForm*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
     created->handle_ = Window;
     SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
-  auto* form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+  auto* form = reinterpret_cast<TNativeForm*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
   if (!form) return DefWindowProcW(Window, Message, WParam, LParam);
   try {
     return form->Dispatch(Message, WParam, LParam);
@@ -318,7 +324,7 @@ LRESULT CALLBACK TFormWindow::WindowProc(HWND Window, UINT Message, WPARAM WPara
   return 0;
 }
 
-LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT TNativeForm::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
   switch (Message) {
   case WM_CLOSE:
     // The application decides what closing means; the window goes when the form does.
@@ -351,7 +357,7 @@ LRESULT TFormWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
 // The form paints nothing of its own beyond its background. In the benchmark build its first
 // paint ends the run, once every control on it has painted too: the controls' own paints
 // come after their parent's, so they are made to happen now.
-LRESULT TFormWindow::OnPaint() {
+LRESULT TNativeForm::OnPaint() {
   const LRESULT result = DefWindowProcW(handle_, WM_PAINT, 0, 0);
   if (quitAfterPaint_) {
     RedrawWindow(handle_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -364,7 +370,7 @@ LRESULT TFormWindow::OnPaint() {
 // The system stretches no window of a program that follows each monitor's density: on a
 // monitor of another density the window takes the place the system suggests, and the form
 // lays itself out for that density as it does at start-up.
-LRESULT TFormWindow::OnDensityChanged(int PixelsPerInch, const RECT* Suggested) {
+LRESULT TNativeForm::OnDensityChanged(int PixelsPerInch, const RECT* Suggested) {
   if (Suggested)
     SetBounds({Suggested->left, Suggested->top, Suggested->right - Suggested->left,
                Suggested->bottom - Suggested->top});
@@ -374,14 +380,14 @@ LRESULT TFormWindow::OnDensityChanged(int PixelsPerInch, const RECT* Suggested) 
 
 // Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which
 // come with no control, press nothing.
-LRESULT TFormWindow::OnCommand(WPARAM WParam, LPARAM LParam) {
+LRESULT TNativeForm::OnCommand(WPARAM WParam, LPARAM LParam) {
   auto* const control = reinterpret_cast<HWND>(LParam);
   if (!control || GetParent(control) != handle_) return 0;
   if (TChildWindow* child = TChildWindow::Of(control)) child->Command(HIWORD(WParam));
   return 0;
 }
 
-LRESULT TFormWindow::OnNotify(LPARAM LParam) {
+LRESULT TNativeForm::OnNotify(LPARAM LParam) {
   const auto& header = *reinterpret_cast<const NMHDR*>(LParam);
   if (GetParent(header.hwndFrom) != handle_) return 0;
   TChildWindow* child = TChildWindow::Of(header.hwndFrom);
@@ -389,13 +395,13 @@ LRESULT TFormWindow::OnNotify(LPARAM LParam) {
 }
 
 // Labels are drawn in the form's text colour straight onto the form's background.
-LRESULT TFormWindow::OnControlColor(HDC DC) {
+LRESULT TNativeForm::OnControlColor(HDC DC) {
   SetTextColor(DC, ColorRefOf(form_.FormFont().Color));
   SetBkMode(DC, TRANSPARENT);
   return reinterpret_cast<LRESULT>(background_);
 }
 
-LRESULT TFormWindow::OnEraseBackground(HDC DC) {
+LRESULT TNativeForm::OnEraseBackground(HDC DC) {
   RECT client{};
   GetClientRect(handle_, &client);
   FillRect(DC, &client, background_);
@@ -405,7 +411,7 @@ LRESULT TFormWindow::OnEraseBackground(HDC DC) {
 // The form has no default button of its own: the dialog keys ask for one when Enter is
 // pressed and when the focus moves, and the button with the focus is the one, as long as
 // it has it. With the focus on a picker there is none, and Enter presses nothing.
-LRESULT TFormWindow::OnGetDefaultId() {
+LRESULT TNativeForm::OnGetDefaultId() {
   const HWND focus = GetFocus();
   if (!focus || GetParent(focus) != handle_) return 0;
   const TChildWindow* control = TChildWindow::Of(focus);
@@ -415,7 +421,7 @@ LRESULT TFormWindow::OnGetDefaultId() {
 
 // A window of our own class gets none of a dialog's focus handling, so it keeps the
 // control that had the focus when the user switched away and gives it back on return.
-LRESULT TFormWindow::OnActivate(WPARAM WParam, LPARAM LParam) {
+LRESULT TNativeForm::OnActivate(WPARAM WParam, LPARAM LParam) {
   if (LOWORD(WParam) == WA_INACTIVE) {
     const HWND focus = GetFocus();
     if (focus && IsChild(handle_, focus)) focused_ = focus;
@@ -423,14 +429,16 @@ LRESULT TFormWindow::OnActivate(WPARAM WParam, LPARAM LParam) {
   return DefWindowProcW(handle_, WM_ACTIVATE, WParam, LParam);
 }
 
-void TFormWindow::FocusControl() {
+void TNativeForm::FocusControl() {
   HWND target = focused_ && IsWindow(focused_) ? focused_ : nullptr;
   if (!target) target = GetNextDlgTabItem(handle_, nullptr, FALSE);
   if (target) SetFocus(target);
 }
 
 HWND MainWindow() noexcept {
-  return mainWindow;
+  const TForm* form = Application->MainForm();
+  TFormPeer* window = form ? form->FormPeer() : nullptr;
+  return window ? TNativeForm::Of(*window).Handle() : nullptr;
 }
 
 bool HandleDialogKeys(MSG& Message) {
@@ -438,8 +446,8 @@ bool HandleDialogKeys(MSG& Message) {
   return IsFormWindow(root) && IsDialogMessageW(root, &Message);
 }
 
-} // namespace Win32
+} // namespace Win32Backend
 
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
-  return std::make_unique<Win32::TFormWindow>(Form);
+  return std::make_unique<Win32Backend::TNativeForm>(Form);
 }

@@ -10,13 +10,13 @@
 
 class TForm;
 
-namespace Win32 {
+namespace Win32Backend {
 
 // NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TControlPeer forbids copies
-class TFormWindow final : public TFormPeer {
+class TNativeForm final : public TFormPeer {
 public:
-  explicit TFormWindow(TForm& Form);
-  ~TFormWindow() override;
+  explicit TNativeForm(TForm& Form);
+  ~TNativeForm() override;
 
   void SetBounds(const TRect& Bounds) override;
   void SetText(const std::string& Text) override;
@@ -24,15 +24,16 @@ public:
   void SetClientSize(const TSize& Size) override;
   void SetFont(const TFont& Font) override;
   void Show() override;
+  void ReleaseWindows() noexcept override;
 
   // What a control on the form needs of it.
   HWND Handle() const noexcept { return handle_; }
   HFONT Font() const noexcept { return font_.get(); }
   int NextControlId() noexcept { return nextControlId_++; }
-  static TFormWindow& Of(TFormPeer& Peer);
+  static TNativeForm& Of(TFormPeer& Peer);
 
-  // The window class of every form, registered on first use.
-  static ATOM WindowClass();
+  // Registers the window class of every form; the toolkit keeps it.
+  static ATOM RegisterWindowClass();
 
 private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
@@ -71,4 +72,4 @@ HWND MainWindow() noexcept;
 // Enter) first. True when it did, and Message is then handled.
 bool HandleDialogKeys(MSG& Message);
 
-} // namespace Win32
+} // namespace Win32Backend

@@ -2,7 +2,7 @@
 
 #include "oserror.h"
 
-namespace Win32 {
+namespace Win32Backend {
 
 TWindowDC::TWindowDC(HWND Window) : window_(Window) {
   // Assigned here, not initialized: the error code must be cleared before the call.
@@ -17,4 +17,4 @@ TSelection::TSelection(HDC DC, HGDIOBJ Object) : dc_(DC) {
   if (!previous_ || previous_ == HGDI_ERROR) ThrowLastError("SelectObject", "a font");
 }
 
-} // namespace Win32
+} // namespace Win32Backend

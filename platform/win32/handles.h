@@ -7,7 +7,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace Win32 {
+namespace Win32Backend {
 
 struct TWindowDestroyer {
   // A child window may already be gone with its parent, which destroys its children.
@@ -51,4 +51,4 @@ private:
   HGDIOBJ previous_ = nullptr;
 };
 
-} // namespace Win32
+} // namespace Win32Backend

@@ -3,7 +3,7 @@
 #include "TestHooks.h"
 #include "childwindow.h"
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 
@@ -20,10 +20,10 @@ DWORD LabelStyle(TAlignment Alignment) {
   return SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 }
 
-class TLabelWindow final : public TChildPeer<TLabelPeer> {
+class TNativeLabel final : public TNativeControl<TLabelPeer> {
 public:
-  TLabelWindow(TLabel& Label, TFormPeer& Parent)
-      : TChildPeer(
+  TNativeLabel(TLabel& Label, TFormPeer& Parent)
+      : TNativeControl(
             Label, Parent,
             {L"STATIC", LabelStyle(Label.Alignment()), 0, TAccessibleRole::StaticText, false}) {}
 
@@ -39,8 +39,8 @@ public:
 
 } // namespace
 
-} // namespace Win32
+} // namespace Win32Backend
 
 std::unique_ptr<TLabelPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
-  return std::make_unique<Win32::TLabelWindow>(Label, Parent);
+  return std::make_unique<Win32Backend::TNativeLabel>(Label, Parent);
 }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 struct TLocalFree {
@@ -45,4 +45,4 @@ void ThrowLastError(std::string_view Call, std::string_view Purpose) {
   ThrowOSError(Call, Purpose, code);
 }
 
-} // namespace Win32
+} // namespace Win32Backend

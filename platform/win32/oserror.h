@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace Win32 {
+namespace Win32Backend {
 
 // The system's text for an error code, without the trailing full stop and line break that
 // the system adds, so that the error box punctuates it like every other message.
@@ -24,4 +24,4 @@ std::string SystemErrorText(DWORD Code);
 // that a stale code from an earlier call is never blamed.
 [[noreturn]] void ThrowLastError(std::string_view Call, std::string_view Purpose);
 
-} // namespace Win32
+} // namespace Win32Backend

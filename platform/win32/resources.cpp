@@ -6,11 +6,11 @@
 // The description is stored as it was written, UTF-8 text, among the RCDATA resources.
 std::string Backend::LoadFormResource(const std::string& Name) {
   const HMODULE module = GetModuleHandleW(nullptr);
-  const HRSRC found = FindResourceW(module, Win32::Widen(Name).c_str(), RT_RCDATA);
+  const HRSRC found = FindResourceW(module, Win32Backend::Widen(Name).c_str(), RT_RCDATA);
   if (!found) throw EResNotFound("Resource " + Name + " not found");
   const HGLOBAL loaded = LoadResource(module, found);
-  if (!loaded) Win32::ThrowLastError("LoadResource", "the resource " + Name);
+  if (!loaded) Win32Backend::ThrowLastError("LoadResource", "the resource " + Name);
   const void* bytes = LockResource(loaded);
-  if (!bytes) Win32::ThrowLastError("LockResource", "the resource " + Name);
+  if (!bytes) Win32Backend::ThrowLastError("LockResource", "the resource " + Name);
   return std::string(static_cast<const char*>(bytes), SizeofResource(module, found));
 }

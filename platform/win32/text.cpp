@@ -6,7 +6,7 @@
 
 #include <climits>
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 int CheckedLength(std::size_t Length) {
@@ -42,4 +42,4 @@ std::string Narrow(std::wstring_view Text) {
   return result;
 }
 
-} // namespace Win32
+} // namespace Win32Backend

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-namespace Win32 {
+namespace Win32Backend {
 
 // Both throw EOSError for text that is not valid in its encoding.
 std::wstring Widen(std::string_view Text);
 std::string Narrow(std::wstring_view Text);
 
-} // namespace Win32
+} // namespace Win32Backend

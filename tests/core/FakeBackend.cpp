@@ -84,6 +84,7 @@ public:
   void SetClientSize(const TSize& Size) override { State().ClientSize = Size; }
   void SetFont(const TFont& Font) override { State().FontHeight = Font.PixelHeight; }
   void Show() override { State().Shown = true; }
+  void ReleaseWindows() noexcept override {}
 
 private:
   TForm& form_;

@@ -1,6 +1,6 @@
-#include "systemtime.h"
+#include "calendartime.h"
 
-namespace Win32 {
+namespace Win32Backend {
 
 namespace {
 // Day 0, 1899-12-30, was a Saturday; SYSTEMTIME counts the weekdays from Sunday.
@@ -11,7 +11,7 @@ WORD DayOfWeek(const TDateParts& Date) noexcept {
 }
 } // namespace
 
-SYSTEMTIME SystemTimeOf(const TCalendarTime& Moment) noexcept {
+SYSTEMTIME ToNativeTime(const TCalendarTime& Moment) noexcept {
   SYSTEMTIME shown{};
   shown.wYear = static_cast<WORD>(Moment.Date.Year); // [1, 9999] in the supported range
   shown.wMonth = Moment.Date.Month;
@@ -24,9 +24,9 @@ SYSTEMTIME SystemTimeOf(const TCalendarTime& Moment) noexcept {
   return shown;
 }
 
-TCalendarTime CalendarTimeOf(const SYSTEMTIME& Moment) noexcept {
+TCalendarTime ToCalendarTime(const SYSTEMTIME& Moment) noexcept {
   return {{Moment.wYear, Moment.wMonth, Moment.wDay},
           {Moment.wHour, Moment.wMinute, Moment.wSecond, Moment.wMilliseconds}};
 }
 
-} // namespace Win32
+} // namespace Win32Backend

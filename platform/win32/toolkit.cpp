@@ -1,0 +1,66 @@
+// The common controls are loaded at run time, not imported: were the loader to look for
+// them, a system without them would refuse the program before it runs, showing nothing.
+// Loaded by the toolkit, their absence is an error like any other failed start-up, in the
+// "Application Error" box.
+#include "toolkit.h"
+
+#include "Forms.h"
+#include "SysUtils.h"
+#include "form.h"
+#include "oserror.h"
+
+namespace Win32Backend {
+
+namespace {
+
+// The component is found by its name among the application's.
+constexpr const char* ToolkitName = "Win32Toolkit";
+
+constexpr const char* Purpose = "comctl32.dll, the common controls";
+
+// The manifest's dependency on the common controls 6 makes them part of the process's
+// activation context, which every LoadLibrary consults first: the name alone loads version 6
+// from the side-by-side store where the system has it, and the older system copy elsewhere.
+TUniqueModule LoadLibraryOfCommonControls() {
+  TUniqueModule module(LoadLibraryW(L"comctl32.dll"));
+  if (!module) ThrowLastError("LoadLibraryW", Purpose);
+  return module;
+}
+
+// The common controls' classes and then the forms'; the last is the toolkit's to keep.
+ATOM RegisterClasses(HMODULE Module) {
+  using TInitCommonControlsEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  // Through a pointer to a function without parameters, which converts to any other.
+  const auto procedure =
+      reinterpret_cast<void (*)()>(GetProcAddress(Module, "InitCommonControlsEx"));
+  if (!procedure) ThrowLastError("GetProcAddress(InitCommonControlsEx)", Purpose);
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES;
+  SetLastError(ERROR_SUCCESS); // it does not always say why it failed
+  if (!reinterpret_cast<TInitCommonControlsEx>(procedure)(&controls))
+    ThrowLastError("InitCommonControlsEx", "the date and time picker and the standard controls");
+  return TNativeForm::RegisterWindowClass();
+}
+
+} // namespace
+
+// The library stays loaded until every window of its classes has been destroyed: the forms
+// go before the toolkit, which was made before them.
+TToolkit::TToolkit(TComponent* AOwner)
+    : TComponent(AOwner), commonControls_(LoadLibraryOfCommonControls()),
+      formClass_(RegisterClasses(commonControls_.get())) {
+  SetName(ToolkitName);
+}
+
+TToolkit::~TToolkit() {
+  UnregisterClassW(MAKEINTATOM(formClass_), GetModuleHandleW(nullptr));
+}
+
+TToolkit& Toolkit() {
+  auto* toolkit = dynamic_cast<TToolkit*>(Application->FindComponent(ToolkitName));
+  if (!toolkit) throw EInvalidOperation("the Windows toolkit has not been brought up");
+  return *toolkit;
+}
+
+} // namespace Win32Backend

@@ -1,0 +1,38 @@
+// What the backend keeps while the program runs, in one place: a component of the
+// application object, made when the application is initialized and destroyed with the
+// application's other components, after every form.
+#pragma once
+
+#include "Classes.h"
+#include "native.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace Win32Backend {
+
+struct TModuleFreer {
+  void operator()(HMODULE Module) const noexcept { FreeLibrary(Module); }
+};
+using TUniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, TModuleFreer>;
+
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TObject forbids copies
+class TToolkit : public TComponent {
+public:
+  // Loads the common controls, registers the picker's, the standard controls' and the
+  // forms' window classes. Throws EOSError when the system cannot provide them.
+  explicit TToolkit(TComponent* AOwner);
+  ~TToolkit() override;
+
+  // The window class of every form.
+  ATOM FormClass() const noexcept { return formClass_; }
+
+private:
+  TUniqueModule commonControls_;
+  ATOM formClass_ = 0;
+};
+
+// The application's toolkit; throws EInvalidOperation before Backend::Initialize.
+TToolkit& Toolkit();
+
+} // namespace Win32Backend
