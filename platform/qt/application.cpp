@@ -44,17 +44,10 @@ void Backend::Initialize() {
   CreateOwned<TToolkit>(*Application);
 }
 
-// What this backend does not honour yet: frameless and tool windows, and a calendar that
-// drops down aligned to the picker's right edge.
+// Every frame, placement, alignment, date format and font style a description can ask for.
 const TFeatures& Backend::Features() noexcept {
-  static const TFeatures honoured = [] {
-    TFeatures features = AllFeatures();
-    for (TFeature missing : {TFeature::FrameNone, TFeature::FrameToolWindow,
-                             TFeature::FrameSizeableToolWindow, TFeature::CalendarAlignedRight})
-      features.reset(static_cast<std::size_t>(missing));
-    return features;
-  }();
-  return honoured;
+  static const TFeatures all = AllFeatures();
+  return all;
 }
 
 // Qt's own high-DPI scaling keeps the layout's proportions on a dense screen: the layout's

@@ -38,11 +38,11 @@ QString DisplayFormat(const TDateTimePicker& Picker) {
       Picker.DateFormat() == TDTDateFormat::dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
 }
 
-class TQtPickerPeer : public QtBackend::TWidgetPeer<TPickerPeer, QDateTimeEdit> {
+class TQtPickerPeer : public QtBackend::TWidgetPeer<TPickerPeer, QtBackend::TPickerEdit> {
 public:
   TQtPickerPeer(TDateTimePicker& Picker, QWidget& Parent)
       : TWidgetPeer(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
-    QDateTimeEdit& edit = Widget();
+    QtBackend::TPickerEdit& edit = Widget();
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a
     // time picker keeps the whole range, so that it can show the day its value lies on.
@@ -52,8 +52,9 @@ public:
     edit.setDateTimeRange(first, last);
     const bool dropDown =
         Picker.Kind() == TDateTimeKind::dtkDate && Picker.DateMode() == TDTDateMode::dmComboBox;
-    // The calendar drops down below the picker's left edge.
+    // The calendar drops down below the picker's left or right edge.
     edit.setCalendarPopup(dropDown);
+    edit.AlignCalendarRight(Picker.CalAlignment() == TCalAlignment::dtaRight);
     // Stepping past a field's last value starts it again, as the native pickers do.
     edit.setWrapping(true);
     QtBackend::PlaceOnForm(edit, Picker);

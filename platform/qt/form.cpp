@@ -52,14 +52,29 @@ QColor ToQColor(const TColor& Color) {
 
 // The frames the user cannot resize.
 bool IsFixedFrame(TFormBorderStyle Style) {
-  return Style == TFormBorderStyle::bsDialog || Style == TFormBorderStyle::bsSingle ||
-         Style == TFormBorderStyle::bsToolWindow;
+  return Style != TFormBorderStyle::bsSizeable && Style != TFormBorderStyle::bsSizeToolWin;
 }
 
-// A dialog frame has its title and a close button, but no minimize or maximize button.
+// What each frame shows: a plain window has every button, a single fixed frame keeps the
+// minimize and maximize buttons, a dialog and a tool window only close; a tool window is the
+// toolkit's small-captioned kind, and no frame at all shows nothing around the client area.
 Qt::WindowFlags WindowFlagsFor(TFormBorderStyle Style) {
-  if (Style != TFormBorderStyle::bsDialog) return Qt::Window;
-  return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  constexpr Qt::WindowFlags closeOnly =
+      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  switch (Style) {
+  case TFormBorderStyle::bsNone:
+    return Qt::Window | Qt::FramelessWindowHint;
+  case TFormBorderStyle::bsSingle:
+    return Qt::Window | closeOnly | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint;
+  case TFormBorderStyle::bsDialog:
+    return Qt::Window | closeOnly;
+  case TFormBorderStyle::bsToolWindow:
+  case TFormBorderStyle::bsSizeToolWin:
+    return Qt::Tool | closeOnly;
+  case TFormBorderStyle::bsSizeable:
+    break;
+  }
+  return Qt::Window;
 }
 
 class TFormWindow : public QWidget {

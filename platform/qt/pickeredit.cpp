@@ -129,14 +129,19 @@ void TPickerEdit::focusInEvent(QFocusEvent* Event) {
 void TPickerEdit::mousePressEvent(QMouseEvent* Event) {
   ForgetTyping();
   QDateTimeEdit::mousePressEvent(Event);
-  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parent() == this)
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parent() == this) {
     WatchCalendar();
+    PlaceCalendar();
+  }
 }
 
 // The calendar's own keys change the picker's date as they move through the days; Esc
 // closes it with the date the picker held before it dropped down.
 bool TPickerEdit::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::Show) beforeCalendar_ = dateTime();
+  if (Event->type() == QEvent::Show) {
+    beforeCalendar_ = dateTime();
+    PlaceCalendar();
+  }
   if (Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Cancel)) {
     static_cast<QWidget*>(Watched)->close();
@@ -270,6 +275,15 @@ void TPickerEdit::DropDownCalendar() {
       throw EOSError("QDateTimeEdit " + objectName().toStdString() +
                      " did not drop its calendar down for a press on its arrow");
     });
+}
+
+// The editor places its calendar at its own left edge, as it shows it; a calendar aligned
+// to the right moves over, at the same height.
+void TPickerEdit::PlaceCalendar() {
+  if (!calendarAlignedRight_) return;
+  QWidget* popup = calendarWidget()->window();
+  const int right = mapToGlobal(QPoint(width(), 0)).x();
+  popup->move(right - popup->frameGeometry().width(), popup->y());
 }
 
 void TPickerEdit::WatchCalendar() {

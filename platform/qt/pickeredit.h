@@ -12,6 +12,9 @@ class TPickerEdit : public QDateTimeEdit {
 public:
   using QDateTimeEdit::QDateTimeEdit;
 
+  // The calendar drops down below the picker's left edge, or, aligned right, its right edge.
+  void AlignCalendarRight(bool Right) noexcept { calendarAlignedRight_ = Right; }
+
 protected:
   bool event(QEvent* Event) override;
   void keyPressEvent(QKeyEvent* Key) override;
@@ -30,6 +33,7 @@ private:
   void ForgetTyping();
   void DropDownCalendar();
   void WatchCalendar();
+  void PlaceCalendar();
 
   // The editor went on to the next field by itself (the last one was full), or a separator
   // finished a field: the separator the user writes next is already accounted for.
@@ -42,6 +46,7 @@ private:
   // What the picker held when its calendar dropped down, for Esc to go back to.
   QDateTime beforeCalendar_;
   bool watchingCalendar_ = false;
+  bool calendarAlignedRight_ = false;
 };
 
 } // namespace QtBackend
