@@ -12,8 +12,17 @@ case "${1:-}" in
   *) echo "usage: scripts/run.sh [--windows]" >&2; exit 2 ;;
 esac
 
+say() { echo "run: $*" >&2; }
+name=Spanulo
+[ "$target" = linux ] || name=Spanulo.exe
+
+say "checking the packages the build needs (the first time it installs them: a few minutes)"
 scripts/setup.sh
+if [ ! -f "build/$target/CMakeCache.txt" ]; then
+  say "configuring the $target build (the first time: up to half a minute)"
+fi
 cmake --preset "$target" >/dev/null
+say "building $name"
 cmake --build --preset "$target" --target spanulo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -24,8 +33,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 if [ "$target" = linux ]; then
+  say "starting Spanulo"
   exec build/linux/source/spanulo
 fi
 . scripts/wine-prefix.sh
-spanulo_prepare_wine "${XDG_CACHE_HOME:-$HOME/.cache}/spanulo/wineprefix"
+spanulo_prepare_wine "${XDG_CACHE_HOME:-$HOME/.cache}/spanulo/wineprefix" run
+say "starting Spanulo.exe under Wine (a few seconds; the first start in a new prefix, longer)"
 exec wine build/win32/source/Spanulo.exe
