@@ -1,29 +1,14 @@
 // The simplest window a Win32 program can show, for comparison with Spanulo's start-up:
-// one top-level window that says so on its standard output once it has painted for the
-// first time, and ends.
-#include <windows.h>
+// one top-level window, which ends at its first paint.
+#include "first_paint_win32.h"
 
-#include <cstdio>
+#include <windows.h>
 
 namespace {
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-  case WM_PAINT: {
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
-    EndPaint(window, &paint);
-    std::fputs("painted\n", stdout);
-    std::fflush(stdout);
-    // Ends as a well-behaved program does, by destroying its window, as Spanulo does too.
-    DestroyWindow(window);
-    return 0;
-  }
-  case WM_DESTROY:
-    PostQuitMessage(0);
-    return 0;
-  default:
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
+  LRESULT result = 0;
+  if (EndAtFirstPaint(window, message, wParam, lParam, result)) return result;
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 } // namespace
 

@@ -1,20 +1,17 @@
 // The same dialog as Spanulo's in the plainest Qt Widgets code, for the start-up benchmark:
 // ten labels, two push buttons and four date-time editors in the same font, places and
-// values. Once the window and every widget on it have painted it says so on its standard
-// output, and ends.
+// values; it ends at its first complete paint.
+#include "first_paint_qt.h"
+
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QTimer>
-#include <QWidget>
-
-#include <cstdio>
 
 namespace {
 
-class TReferenceDialog : public QWidget {
+class TReferenceDialog : public TEndsAtFirstPaint {
 public:
   TReferenceDialog() {
     setWindowTitle("Spanulo");
@@ -36,17 +33,6 @@ public:
       AddLabel(captions[row], 32, 188 + 20 * row);
       AddLabel("0", 100, 188 + 20 * row);
     }
-  }
-
-protected:
-  void paintEvent(QPaintEvent* event) override {
-    QWidget::paintEvent(event);
-    // The children paint in the same pass, after their parent: quit once it is over.
-    QTimer::singleShot(0, qApp, [] {
-      std::fputs("painted\n", stdout);
-      std::fflush(stdout);
-      QCoreApplication::quit();
-    });
   }
 
 private:

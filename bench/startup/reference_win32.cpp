@@ -1,10 +1,10 @@
 // The same dialog as Spanulo's in the plainest Win32 code there is, for the start-up
 // benchmark: one window, ten STATIC, two BUTTON and four SysDateTimePick32 windows in the
-// same font, places and values, the same manifest and icon. Once the window and every
-// control on it have painted for the first time it says so on its standard output, and ends.
-#include <windows.h>
+// same font, places and values, the same manifest and icon; it ends at its first complete
+// paint.
+#include "first_paint_win32.h"
 
-#include <cstdio>
+#include <windows.h>
 
 #include <commctrl.h>
 
@@ -62,25 +62,13 @@ void CreateControls(HWND window) {
 }
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-  case WM_PAINT: {
-    const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-    // The controls paint after their parent: the end point is every one of them painted.
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    std::fputs("painted\n", stdout);
-    std::fflush(stdout);
-    DestroyWindow(window);
-    return result;
-  }
-  case WM_CTLCOLORSTATIC:
+  LRESULT result = 0;
+  if (EndAtFirstPaint(window, message, wParam, lParam, result)) return result;
+  if (message == WM_CTLCOLORSTATIC) {
     SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
-  case WM_DESTROY:
-    PostQuitMessage(0);
-    return 0;
-  default:
-    return DefWindowProcW(window, message, wParam, lParam);
   }
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 } // namespace
