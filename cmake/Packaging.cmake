@@ -2,7 +2,6 @@
 # AppStream metainfo in their standard places, packed as a .deb; on Windows Spanulo.exe,
 # packed as a .zip.
 include(GNUInstallDirs)
-set(SPANULO_APP_ID org.spanulo.Spanulo)
 set(linux_resources ${PROJECT_SOURCE_DIR}/resources/linux)
 
 if(WIN32)
@@ -15,9 +14,10 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${linux_resources}/${SPANULO_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  foreach(size 32 64 128)
-    install(FILES ${linux_resources}/icons/${size}/${SPANULO_APP_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  install(FILES ${SPANULO_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  foreach(size IN LISTS SPANULO_ICON_SIZES)
+    spanulo_icon_render(render ${size})
+    install(FILES ${render} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -10,7 +10,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick icoutils
-  desktop-file-utils appstream hyperfine python3
+  desktop-file-utils appstream lintian librsvg2-bin weston qt6-wayland hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
 )
 
@@ -22,7 +22,7 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "setup: installing ${missing[*]}" >&2
+echo "setup: installing ${missing[*]} from Debian's packages (the first time takes a few minutes)" >&2
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   as_root dpkg --add-architecture i386
 fi

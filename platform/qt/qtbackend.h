@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+class QIcon;
 class QWidget;
 class TControl;
 
@@ -16,6 +17,12 @@ namespace QtBackend {
 inline QString ToQString(const std::string& Utf8) {
   return QString::fromStdString(Utf8);
 }
+
+// Whether the toolkit runs on a Wayland compositor rather than an X server or off the screen.
+bool OnWayland();
+
+// The program's icon, from the executable's resources. Throws EResNotFound.
+QIcon LoadMainIcon();
 
 // The form's window, which parents the form's controls.
 QWidget& FormWindow(TFormPeer& Form);
