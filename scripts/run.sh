@@ -12,9 +12,19 @@ case "${1:-}" in
   *) echo "usage: scripts/run.sh [--windows]" >&2; exit 2 ;;
 esac
 
+say() { echo "run: $*" >&2; }
+
 scripts/setup.sh
-cmake --preset "$target" >/dev/null
-cmake --build --preset "$target" --target spanulo
+if [ "$target" = win32 ]; then what="Spanulo.exe for Windows"; else what=Spanulo; fi
+say "building $what (the first build takes a minute or two on a small machine)"
+log=$(mktemp)
+if ! { cmake --preset "$target" && cmake --build --preset "$target" --target spanulo; } \
+  >"$log" 2>&1; then
+  cat "$log" >&2
+  say "the build failed; what it said is above"
+  exit 1
+fi
+rm -f "$log"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Spanulo is a desktop program and there is no display to show it on (neither DISPLAY" >&2
@@ -24,8 +34,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 if [ "$target" = linux ]; then
+  say "starting Spanulo"
   exec build/linux/source/spanulo
 fi
 . scripts/wine-prefix.sh
-spanulo_prepare_wine "${XDG_CACHE_HOME:-$HOME/.cache}/spanulo/wineprefix"
+spanulo_prepare_wine "${XDG_CACHE_HOME:-$HOME/.cache}/spanulo/wineprefix" run
+say "starting Spanulo.exe under Wine"
 exec wine build/win32/source/Spanulo.exe

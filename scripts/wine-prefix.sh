@@ -1,10 +1,12 @@
 # Sourced by the scripts: one fresh Wine prefix for the whole run, created once.
+# usage: spanulo_prepare_wine <prefix folder> [<name of the script, for its messages>]
 spanulo_prepare_wine() {
   export WINEDEBUG=-all
   export WINEPREFIX="${1:?prefix folder}"
   export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer dialogs
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "test: preparing the Wine prefix $WINEPREFIX" >&2
+    echo "${2:-test}: preparing a Wine prefix in $WINEPREFIX; this happens once and takes" \
+      "about half a minute" >&2
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
