@@ -1,18 +1,27 @@
-# The distribution's hardening, as Debian's dpkg-buildflags gives it for a package with every
-# hardening feature on: fortified C library calls, stack protection, the relocations read-only
-# and bound at start. Debian's compiler makes position-independent executables by itself.
-# Not in the sanitizer builds, whose run-times do the checking and replace the fortified calls.
-if(NOT WIN32 AND NOT SPANULO_SANITIZERS)
-  add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
-  add_compile_definitions(_FORTIFY_SOURCE=2)
-  add_link_options(LINKER:-z,relro LINKER:-z,now)
+# The distribution's hardening, as its own packages are built: dpkg-buildflags with every
+# hardening feature on (on Debian 12: fortified functions, the stack protector, format
+# checks, full RELRO with immediate binding; Debian's compiler makes position-independent
+# executables by itself). Only the native build that makes the package
+# takes them: a sanitizer build instruments the same functions its own way.
+if(CMAKE_CROSSCOMPILING OR SPANULO_SANITIZERS OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
 endif()
+find_program(SPANULO_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 
-# The same sources give the same programs wherever they are built: paths in the debug
-# information and in assertion texts are relative to the source tree, and nothing records the
-# time of the build (see SOURCE_DATE_EPOCH for the packages' time stamps).
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
-if(WIN32)
-  # A PE file records its link time unless told not to.
-  add_link_options(LINKER:--no-insert-timestamp)
-endif()
+# spanulo_buildflags(<variable> <CPPFLAGS|CXXFLAGS|LDFLAGS>): the hardening part of the
+# distribution's flags; optimisation, debug information and path maps stay the build's own.
+function(spanulo_buildflags variable kind)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+            ${SPANULO_DPKG_BUILDFLAGS} --get ${kind}
+    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  list(FILTER flags EXCLUDE REGEX "^-(O|g|f[a-z]*-prefix-map=)")
+  set(${variable} ${flags} PARENT_SCOPE)
+endfunction()
+
+spanulo_buildflags(preprocessor CPPFLAGS)
+spanulo_buildflags(compiler CXXFLAGS)
+spanulo_buildflags(linker LDFLAGS)
+add_compile_options(${preprocessor} ${compiler})
+add_link_options(${linker})

@@ -13,17 +13,18 @@ case "${1:-}" in
 esac
 
 say() { echo "run: $*" >&2; }
-name=Spanulo
-[ "$target" = linux ] || name=Spanulo.exe
 
-say "checking the packages the build needs (the first time it installs them: a few minutes)"
 scripts/setup.sh
-if [ ! -f "build/$target/CMakeCache.txt" ]; then
-  say "configuring the $target build (the first time: up to half a minute)"
+if [ "$target" = win32 ]; then what="Spanulo.exe for Windows"; else what=Spanulo; fi
+say "building $what (the first build takes a minute or two on a small machine)"
+log=$(mktemp)
+if ! { cmake --preset "$target" && cmake --build --preset "$target" --target spanulo; } \
+  >"$log" 2>&1; then
+  cat "$log" >&2
+  say "the build failed; what it said is above"
+  exit 1
 fi
-cmake --preset "$target" >/dev/null
-say "building $name"
-cmake --build --preset "$target" --target spanulo
+rm -f "$log"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Spanulo is a desktop program and there is no display to show it on (neither DISPLAY" >&2
@@ -38,5 +39,5 @@ if [ "$target" = linux ]; then
 fi
 . scripts/wine-prefix.sh
 spanulo_prepare_wine "${XDG_CACHE_HOME:-$HOME/.cache}/spanulo/wineprefix" run
-say "starting Spanulo.exe under Wine (a few seconds; the first start in a new prefix, longer)"
+say "starting Spanulo.exe under Wine"
 exec wine build/win32/source/Spanulo.exe

@@ -11,8 +11,8 @@ packages=(
   wine wine32:i386 wine64 fonts-wine
   qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core
   xvfb xauth x11-utils xdotool imagemagick icoutils
-  dbus at-spi2-core python3-pyatspi
-  desktop-file-utils appstream hyperfine python3 locales
+  dbus at-spi2-core python3-pyatspi locales
+  desktop-file-utils appstream lintian librsvg2-bin weston qt6-wayland hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
 )
 
@@ -28,7 +28,7 @@ install_missing_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
 
-  echo "setup: installing ${missing[*]}" >&2
+  echo "setup: installing ${missing[*]} from Debian's packages (the first time takes a few minutes)" >&2
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
     as_root dpkg --add-architecture i386
   fi

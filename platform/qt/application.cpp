@@ -5,9 +5,12 @@
 #include "qtbackend.h"
 
 #include <QApplication>
+#include <QIcon>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -28,6 +31,22 @@ public:
     // The main form decides when the program ends (its close ends the loop), not the last
     // window to close: an error box closing must not end the program on its own.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The desktop entry the program is installed with, by which docks and compositors match
+    // its windows to it (the Wayland application id; on X11 the entry names the window class).
+    QGuiApplication::setDesktopFileName(QStringLiteral(SPANULO_APP_ID));
+    QApplication::setWindowIcon(QtBackend::LoadMainIcon());
+  }
+  TToolkit(const TToolkit&) = delete;
+  TToolkit& operator=(const TToolkit&) = delete;
+
+  // Qt 6.4's Wayland client can hang for ever while its two reading threads stop: the one
+  // that reads for the main thread may quit with the read the main thread last prepared
+  // still open, and the other then waits on that read. The pending events handled and a
+  // moment given, it has taken the read up before the toolkit goes.
+  ~TToolkit() override {
+    if (!QtBackend::OnWayland()) return;
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
 private:
@@ -38,6 +57,10 @@ private:
 };
 
 } // namespace
+
+bool QtBackend::OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
 
 void Backend::Initialize() {
   if (QCoreApplication::instance()) return;

@@ -81,12 +81,26 @@ class TFormWindow : public QWidget {
 public:
   explicit TFormWindow(TForm& Form)
       : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
+        fixedFrame_(IsFixedFrame(Form.BorderStyle())),
         quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {}
 
 protected:
   void closeEvent(QCloseEvent* Event) override {
     Event->accept();
     form_.Closed();
+  }
+
+  // A Wayland compositor may maximise a window whatever its size hints say: weston does, for
+  // the maximise button of the title bar Qt draws there and for its own key binding. A
+  // maximised window must then fill the compositor's size exactly, which a fixed frame
+  // cannot, and the compositor ends the connection at its next frame. Before that frame is
+  // drawn the window leaves the screen and comes back in its normal state on a new surface.
+  // Full screen needs nothing: there the window may stay smaller than the screen.
+  void changeEvent(QEvent* Event) override {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange && fixedFrame_ && isMaximized() &&
+        QtBackend::OnWayland())
+      ShowAgainUnmaximized();
   }
 
   // The start-up benchmark's end point: the window has painted once. Its controls paint in
@@ -101,7 +115,20 @@ protected:
   }
 
 private:
+  void ShowAgainUnmaximized() {
+    hide();
+    // A native window of its own, made once the window system's event is done with the old
+    // one, gives the compositor a new surface that starts in the normal state, and Qt's
+    // keyboard focus a window it has not yet seen.
+    QTimer::singleShot(0, this, [this] {
+      destroy();
+      setWindowState(windowState() & ~Qt::WindowMaximized);
+      show();
+    });
+  }
+
   TForm& form_;
+  bool fixedFrame_;
   bool quitAfterPaint_;
 };
 

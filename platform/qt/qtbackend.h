@@ -9,6 +9,7 @@
 #include <string>
 
 class QApplication;
+class QIcon;
 class QWidget;
 class TControl;
 
@@ -21,6 +22,12 @@ QApplication StartedToolkit(int& Argc, char** Argv);
 inline QString ToQString(const std::string& Utf8) {
   return QString::fromStdString(Utf8);
 }
+
+// Whether the toolkit runs on a Wayland compositor rather than an X server or off the screen.
+bool OnWayland();
+
+// The program's icon, from the executable's resources. Throws EResNotFound.
+QIcon LoadMainIcon();
 
 // The form's window, which parents the form's controls.
 QWidget& FormWindow(TFormPeer& Form);

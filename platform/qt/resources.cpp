@@ -1,8 +1,12 @@
 // The resources embedded in the executable with Qt's resource system.
 #include "Backend.h"
 #include "SysUtils.h"
+#include "qtbackend.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
 
 // The form descriptions lie under :/forms/, each named by its form class.
 std::string Backend::LoadFormResource(const std::string& Name) {
@@ -13,4 +17,21 @@ std::string Backend::LoadFormResource(const std::string& Name) {
                    " could not be read: " + resource.errorString().toStdString());
   const QByteArray text = resource.readAll();
   return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+// The icon lies under :/icons/MAINICON/, one picture per size, each named by its size.
+QIcon QtBackend::LoadMainIcon() {
+  const QDir pictures(QStringLiteral(":/icons/MAINICON"));
+  const QStringList names = pictures.entryList(QDir::Files);
+  if (names.isEmpty()) throw EResNotFound("the icon MAINICON is not in the executable");
+  QIcon icon;
+  for (const QString& name : names) {
+    bool isSize = false;
+    const int size = QFileInfo(name).baseName().toInt(&isSize);
+    if (!isSize)
+      throw EResNotFound("the icon MAINICON holds " + name.toStdString() +
+                         ", which is not named by its size");
+    icon.addFile(pictures.filePath(name), QSize(size, size));
+  }
+  return icon;
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -47,13 +48,16 @@ std::vector<char*> Pointers(std::vector<std::string>& Strings) {
   return pointers;
 }
 
-// Spawns Arguments[0] (looked up on PATH) with its standard error stream sent to ErrorsPath.
+// Spawns Arguments[0] (looked up on PATH) with its standard error stream, and its standard
+// output after it, sent to ErrorsPath: a child that outlives this process then holds no pipe
+// of the test runner's open.
 pid_t Spawn(std::vector<std::string> Arguments, std::vector<std::string> Environment,
             const std::string& ErrorsPath) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorsPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
   std::vector<char*> argv = Pointers(Arguments);
   std::vector<char*> envp = Pointers(Environment);
   pid_t pid = -1;
@@ -68,6 +72,15 @@ void Kill(pid_t Pid) {
   kill(Pid, SIGKILL);
   waitpid(Pid, nullptr, 0);
 }
+
+std::string FileText(const std::string& Path) {
+  std::ifstream file(Path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+const std::string WaylandSocket = "wayland-spanulo";
 
 } // namespace
 
@@ -107,10 +120,7 @@ int TChild::Wait(std::chrono::seconds Limit) {
 }
 
 std::string TChild::Errors() const {
-  std::ifstream file(errorsPath_);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return FileText(errorsPath_);
 }
 
 TXServer::TXServer() {
@@ -137,6 +147,66 @@ TXServer::TXServer() {
 
 TXServer::~TXServer() {
   Kill(pid_);
+}
+
+TWaylandCompositor::TWaylandCompositor(const std::string& XDisplay) {
+  char pattern[] = "/tmp/spanulo-wayland-XXXXXX";
+  if (!mkdtemp(pattern)) throw SystemError("mkdtemp"); // readable by its owner alone
+  runtimeDirectory_ = pattern;
+  // Should this process die without its destructors, the compositor ends with it.
+  std::vector<std::string> command{"setpriv",
+                                   "--pdeathsig",
+                                   "TERM",
+                                   "weston",
+                                   "--no-config",
+                                   "--idle-time=0",
+                                   "--socket=" + WaylandSocket,
+                                   "--width=1280",
+                                   "--height=1024"};
+  if (XDisplay.empty()) {
+    command.push_back("--backend=headless-backend.so");
+  } else {
+    command.insert(command.end(), {"--backend=x11-backend.so", "--use-pixman"});
+  }
+  const std::string log = runtimeDirectory_ + "/weston.log";
+  pid_ = Spawn(
+      command,
+      ChangedEnvironment(
+          {{"XDG_RUNTIME_DIR", runtimeDirectory_}, {"DISPLAY", XDisplay}, {"WAYLAND_DISPLAY", ""}}),
+      log);
+  // The socket appears once the compositor takes connections.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(runtimeDirectory_ + "/" + WaylandSocket)) {
+    const bool ended = waitpid(pid_, nullptr, WNOHANG) != 0;
+    if (ended || std::chrono::steady_clock::now() > deadline) {
+      if (!ended) Kill(pid_);
+      const std::string output = FileText(log);
+      std::filesystem::remove_all(runtimeDirectory_);
+      throw std::runtime_error("weston did not start (is the weston package installed?)\n" +
+                               output);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+TWaylandCompositor::~TWaylandCompositor() {
+  // Asked to end, weston takes its shell and keyboard clients with it.
+  kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool ended = false;
+  while (!(ended = waitpid(pid_, nullptr, WNOHANG) != 0) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!ended) Kill(pid_);
+  std::error_code ignored;
+  std::filesystem::remove_all(runtimeDirectory_, ignored);
+}
+
+TEnvironment TWaylandCompositor::Environment() const {
+  return {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", WaylandSocket},
+          {"XDG_RUNTIME_DIR", runtimeDirectory_},
+          {"DISPLAY", ""}};
 }
 
 } // namespace ChildProcess

@@ -1,4 +1,5 @@
-// The real program run as a child process, and a private X server for it.
+// The real program run as a child process, and a private X server or Wayland compositor
+// for it.
 #pragma once
 
 #include <sys/types.h>
@@ -47,6 +48,24 @@ public:
 private:
   pid_t pid_ = -1;
   std::string display_;
+};
+
+// A weston compositor in a private runtime directory of its own, so that parallel tests never
+// meet and nothing reaches a desktop session: on its headless backend, or, given an X
+// display, in a window there, where keys sent to the X server reach it as a user's keys.
+// The environment a Qt program needs to run on it is Environment().
+class TWaylandCompositor {
+public:
+  explicit TWaylandCompositor(const std::string& XDisplay = "");
+  TWaylandCompositor(const TWaylandCompositor&) = delete;
+  TWaylandCompositor& operator=(const TWaylandCompositor&) = delete;
+  ~TWaylandCompositor();
+
+  TEnvironment Environment() const;
+
+private:
+  pid_t pid_ = -1;
+  std::string runtimeDirectory_;
 };
 
 } // namespace ChildProcess

@@ -24,6 +24,12 @@
 inline QString Text(std::string_view Text) {
   return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
+inline QDate ToQDate(const TDateParts& Date) {
+  return QDate(Date.Year, Date.Month, Date.Day);
+}
+inline QTime ToQTime(const TTimeParts& Time) {
+  return QTime(Time.Hour, Time.Minute, Time.Second, Time.Millisecond);
+}
 
 // One locale, so that the keys typed into the pickers' fields are known: English (United
 // States), whose dates show as 6/16/2000 and times as 12:00:00 PM, unless a test asks for

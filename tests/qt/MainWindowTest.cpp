@@ -37,12 +37,6 @@ void PrintTo(const TTimeCase& Case, std::ostream* Out) {
 
 namespace {
 
-QDate ToQDate(const TDateParts& Date) {
-  return QDate(Date.Year, Date.Month, Date.Day);
-}
-QTime ToQTime(const TTimeParts& Time) {
-  return QTime(Time.Hour, Time.Minute, Time.Second, Time.Millisecond);
-}
 // "six days on" names its test SixDaysOn.
 template <class TCase> std::string CaseName(const ::testing::TestParamInfo<TCase>& Info) {
   std::string name;

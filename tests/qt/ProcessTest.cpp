@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+// Qt before Xlib, whose macros (Status, CursorShape) would break Qt's headers.
+#include <QImage>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +198,64 @@ TEST_F(RunningProgram, OpensCentredOnTheScreenAndClosingItEndsTheProgramWithZero
   EXPECT_EQ(attributes.height, 279);
   EXPECT_EQ(attributes.x, (1280 - 330) / 2);
   EXPECT_EQ(attributes.y, (1024 - 279) / 2);
+
+  AskToClose(display.get(), *window);
+  EXPECT_EQ(program.Wait(), 0) << program.Errors();
+}
+
+// The pictures of the window's icon (_NET_WM_ICON) by their width: each is its width and
+// height, then its pixels as ARGB.
+std::map<unsigned long, std::vector<unsigned long>> WindowIcon(Display* D, Window W) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::map<unsigned long, std::vector<unsigned long>> pictures;
+  if (XGetWindowProperty(D, W, XInternAtom(D, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                         XA_CARDINAL, &type, &format, &count, &remaining, &data) != Success ||
+      !data)
+    return pictures;
+  // Xlib hands 32-bit items over as longs, sign-extended.
+  std::vector<unsigned long> values(count);
+  for (unsigned long i = 0; i < count; ++i)
+    values[i] = reinterpret_cast<const unsigned long*>(data)[i] & 0xFFFFFFFFul;
+  for (unsigned long at = 0; at + 2 <= count;) {
+    const unsigned long width = values[at], height = values[at + 1];
+    if (at + 2 + width * height > count) break;
+    pictures[width].assign(values.begin() + static_cast<long>(at + 2),
+                           values.begin() + static_cast<long>(at + 2 + width * height));
+    at += 2 + width * height;
+  }
+  XFree(data);
+  return pictures;
+}
+
+// Pixels as ARGB, each channel within one of the other's: Qt keeps pictures premultiplied by
+// their alpha, which may round a faint pixel's colour by one.
+bool SamePicture(const std::vector<unsigned long>& A, const std::vector<unsigned long>& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    for (const int shift : {0, 8, 16, 24})
+      if (std::abs(static_cast<int>((A[i] >> shift) & 0xFF) -
+                   static_cast<int>((B[i] >> shift) & 0xFF)) > 1)
+        return false;
+  return true;
+}
+
+// The window manager shows the window's own icon where it finds no desktop entry for it:
+// the renders of the program's scalable icon.
+TEST_F(RunningProgram, ItsWindowIconIsTheProgramsOwn) {
+  const auto icon = WindowIcon(display.get(), *window);
+  for (const unsigned long size : {16, 32, 48, 64})
+    EXPECT_TRUE(icon.contains(size)) << "the window's icon has no " << size << "-pixel picture";
+  const QImage render = QImage(SPANULO_ICON_RENDER_32).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(render.size(), QSize(32, 32)) << SPANULO_ICON_RENDER_32;
+  std::vector<unsigned long> expected;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      expected.push_back(render.pixel(x, y));
+  EXPECT_TRUE(icon.contains(32) && SamePicture(icon.at(32), expected))
+      << "the 32-pixel picture is not " << SPANULO_ICON_RENDER_32;
 
   AskToClose(display.get(), *window);
   EXPECT_EQ(program.Wait(), 0) << program.Errors();

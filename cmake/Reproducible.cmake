@@ -1,0 +1,8 @@
+# Builds of the same sources in different directories give the same bytes: the debug
+# information and __FILE__ name no build path (the build tree's own map comes last, so it
+# wins for a build tree inside the sources), and a Windows executable carries no link time.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+if(WIN32)
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
