@@ -7,10 +7,10 @@
 
 namespace {
 
-class TQtButtonPeer : public QtBackend::TWidgetPeer<TChildControlPeer, QPushButton> {
+class TNativeButton : public QtBackend::TNativeControl<TChildControlPeer, QPushButton> {
 public:
-  TQtButtonPeer(TButton& Button, QWidget& Parent)
-      : TWidgetPeer(
+  TNativeButton(TButton& Button, QWidget& Parent)
+      : TNativeControl(
             std::make_unique<QPushButton>(QtBackend::ToQString(Button.Caption()), &Parent)) {
     // Outside a QDialog no button is ever the window's default; auto-default is what makes a
     // focused button take Enter (and draw itself as the one Enter presses while focused).
@@ -27,5 +27,5 @@ public:
 } // namespace
 
 std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
-  return std::make_unique<TQtButtonPeer>(Button, QtBackend::FormWindow(Parent));
+  return std::make_unique<TNativeButton>(Button, QtBackend::FormWindow(Parent));
 }

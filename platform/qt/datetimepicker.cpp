@@ -14,22 +14,6 @@
 
 namespace {
 
-// Dates and times travel as UTC, which has no daylight-saving gaps to skip a time over.
-QDateTime ToQDateTime(const TCalendarTime& Moment) {
-  const TDateParts& d = Moment.Date;
-  const TTimeParts& t = Moment.Time;
-  return QDateTime(QDate(d.Year, d.Month, d.Day), QTime(t.Hour, t.Minute, t.Second, t.Millisecond),
-                   Qt::UTC);
-}
-
-TCalendarTime ToCalendarTime(const QDateTime& Shown) {
-  const QDate d = Shown.date();
-  const QTime t = Shown.time();
-  const auto part = [](int Value) { return static_cast<std::uint16_t>(Value); };
-  return {{d.year(), part(d.month()), part(d.day())},
-          {part(t.hour()), part(t.minute()), part(t.second()), part(t.msec())}};
-}
-
 QString DisplayFormat(const TDateTimePicker& Picker) {
   const QLocale locale;
   if (Picker.Kind() == TDateTimeKind::dtkTime)
@@ -38,10 +22,10 @@ QString DisplayFormat(const TDateTimePicker& Picker) {
       Picker.DateFormat() == TDTDateFormat::dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
 }
 
-class TQtPickerPeer : public QtBackend::TWidgetPeer<TPickerPeer, QtBackend::TPickerEdit> {
+class TNativePicker : public QtBackend::TNativeControl<TPickerPeer, QtBackend::TPickerEdit> {
 public:
-  TQtPickerPeer(TDateTimePicker& Picker, QWidget& Parent)
-      : TWidgetPeer(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
+  TNativePicker(TDateTimePicker& Picker, QWidget& Parent)
+      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
     QtBackend::TPickerEdit& edit = Widget();
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a
@@ -60,7 +44,7 @@ public:
     QtBackend::PlaceOnForm(edit, Picker);
     // Connected last: what the editor does while it is set up is not the user's doing.
     QObject::connect(&edit, &QDateTimeEdit::dateTimeChanged, [&Picker](const QDateTime& Shown) {
-      Picker.UserChanged(ToCalendarTime(Shown));
+      Picker.UserChanged(QtBackend::ToCalendarTime(Shown));
     });
   }
 
@@ -68,7 +52,7 @@ public:
   void SetText(const std::string& /*Text*/) override {}
 
   void SetValue(const TCalendarTime& Value) override {
-    const QDateTime shown = ToQDateTime(Value);
+    const QDateTime shown = QtBackend::ToNativeTime(Value);
     QDateTimeEdit& edit = Widget();
     if (shown < edit.minimumDateTime() || shown > edit.maximumDateTime())
       throw EOSError("QDateTimeEdit " + edit.objectName().toStdString() + " cannot show " +
@@ -86,5 +70,5 @@ std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, 
   if (TestHooks::Active(TestHooks::TFault::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
-  return std::make_unique<TQtPickerPeer>(Picker, QtBackend::FormWindow(Parent));
+  return std::make_unique<TNativePicker>(Picker, QtBackend::FormWindow(Parent));
 }

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -77,9 +76,9 @@ Qt::WindowFlags WindowFlagsFor(TFormBorderStyle Style) {
   return Qt::Window;
 }
 
-class TFormWindow : public QWidget {
+class TFormWidget : public QWidget {
 public:
-  explicit TFormWindow(TForm& Form)
+  explicit TFormWidget(TForm& Form)
       : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
         fixedFrame_(IsFixedFrame(Form.BorderStyle())),
         quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {}
@@ -132,15 +131,10 @@ private:
   bool quitAfterPaint_;
 };
 
-QPointer<QWidget>& MainWindowPointer() {
-  static QPointer<QWidget> window;
-  return window;
-}
-
-class TQtFormPeer final : public TFormPeer {
+class TNativeForm final : public TFormPeer {
 public:
-  explicit TQtFormPeer(TForm& Form)
-      : window_(std::make_unique<TFormWindow>(Form)), fixedFrame_(IsFixedFrame(Form.BorderStyle())),
+  explicit TNativeForm(TForm& Form)
+      : window_(std::make_unique<TFormWidget>(Form)), fixedFrame_(IsFixedFrame(Form.BorderStyle())),
         position_(Form.Position()) {
     window_->setObjectName(QtBackend::ToQString(Form.Name()));
     window_->setWindowTitle(QtBackend::ToQString(Form.Caption()));
@@ -152,7 +146,6 @@ public:
     window_->setAutoFillBackground(true);
     window_->move(Form.Left(), Form.Top());
     SetClientSize({Form.ClientWidth(), Form.ClientHeight()});
-    if (!MainWindowPointer()) MainWindowPointer() = window_.get();
   }
 
   QWidget& Window() const noexcept { return *window_; }
@@ -224,7 +217,7 @@ private:
       }
   }
 
-  std::unique_ptr<TFormWindow> window_;
+  std::unique_ptr<TFormWidget> window_;
   bool fixedFrame_;
   TPosition position_;
 };
@@ -232,16 +225,18 @@ private:
 } // namespace
 
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
-  return std::make_unique<TQtFormPeer>(Form);
+  return std::make_unique<TNativeForm>(Form);
 }
 
 QWidget& QtBackend::FormWindow(TFormPeer& Form) {
-  // Every form peer of this backend is a TQtFormPeer.
-  return static_cast<TQtFormPeer&>(Form).Window();
+  // Every form peer of this backend is a TNativeForm.
+  return static_cast<TNativeForm&>(Form).Window();
 }
 
 QWidget* QtBackend::MainWindow() noexcept {
-  return MainWindowPointer().data();
+  const TForm* form = Application->MainForm();
+  TFormPeer* window = form ? form->FormPeer() : nullptr;
+  return window ? &FormWindow(*window) : nullptr;
 }
 
 void QtBackend::PlaceOnForm(QWidget& Widget, const TControl& Control) {

@@ -67,10 +67,10 @@ QAccessibleInterface* AccessibleLabelFor(const QString& /*ClassName*/, QObject* 
   return label ? new TAccessibleLabel(*label) : nullptr;
 }
 
-class TQtLabelPeer : public QtBackend::TWidgetPeer<TLabelPeer, TLabelWidget> {
+class TNativeLabel : public QtBackend::TNativeControl<TLabelPeer, TLabelWidget> {
 public:
-  TQtLabelPeer(const TLabel& Label, QWidget& Parent)
-      : TWidgetPeer(std::make_unique<TLabelWidget>(&Parent)), name_(Label.Name()) {
+  TNativeLabel(const TLabel& Label, QWidget& Parent)
+      : TNativeControl(std::make_unique<TLabelWidget>(&Parent)), name_(Label.Name()) {
     // A caption is shown as it stands: no markup, no mnemonic.
     Widget().setTextFormat(Qt::PlainText);
     Widget().setAlignment(ToQtAlignment(Label.Alignment()));
@@ -97,8 +97,8 @@ public:
   }
 
   void SetCaptionLabel(TLabelPeer& Caption) override {
-    // Every label peer of this backend is a TQtLabelPeer.
-    TLabelWidget& caption = static_cast<TQtLabelPeer&>(Caption).Widget();
+    // Every label peer of this backend is a TNativeLabel.
+    TLabelWidget& caption = static_cast<TNativeLabel&>(Caption).Widget();
     Widget().Caption = &caption;
     caption.Readout = &Widget();
   }
@@ -113,5 +113,5 @@ std::unique_ptr<TLabelPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& P
   // Installed before the first label exists, so that Qt asks it for every one.
   static const bool accessibleLabels = (QAccessible::installFactory(&AccessibleLabelFor), true);
   static_cast<void>(accessibleLabels);
-  return std::make_unique<TQtLabelPeer>(Label, QtBackend::FormWindow(Parent));
+  return std::make_unique<TNativeLabel>(Label, QtBackend::FormWindow(Parent));
 }

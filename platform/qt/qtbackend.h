@@ -13,7 +13,13 @@ class QIcon;
 class QWidget;
 class TControl;
 
+class QDateTime;
+
 namespace QtBackend {
+
+// The one conversion each way between the editor's values and the class library's.
+QDateTime ToNativeTime(const TCalendarTime& Moment);
+TCalendarTime ToCalendarTime(const QDateTime& Shown);
 
 // The toolkit's application object. A toolkit that cannot start ends the process with the
 // last-resort report and exit code 1.
@@ -45,7 +51,7 @@ QString WithFullYear(const QString& DateFormat);
 QString WithoutTimeZone(const QString& TimeFormat);
 
 // A peer whose native side is a single widget: bounds are the widget's geometry.
-template <class TPeer, class TWidget> class TWidgetPeer : public TPeer {
+template <class TPeer, class TWidget> class TNativeControl : public TPeer {
 public:
   void SetBounds(const TRect& Bounds) override {
     widget_->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
@@ -55,7 +61,7 @@ public:
   }
 
 protected:
-  explicit TWidgetPeer(std::unique_ptr<TWidget> Widget) : widget_(std::move(Widget)) {}
+  explicit TNativeControl(std::unique_ptr<TWidget> Widget) : widget_(std::move(Widget)) {}
   TWidget& Widget() const noexcept { return *widget_; }
 
 private:
