@@ -1,10 +1,11 @@
 // The same dialog as Spanulo's in the plainest Qt Widgets code, for the start-up benchmark:
 // ten labels, two push buttons and four date-time editors in the same font, places and
-// values; it ends at its first complete paint.
+// values, and the same window icon; it ends at its first complete paint.
 #include "first_paint_qt.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -58,6 +59,10 @@ private:
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128})
+    icon.addFile(QString(":/icons/MAINICON/%1.png").arg(size), QSize(size, size));
+  QApplication::setWindowIcon(icon);
   TReferenceDialog dialog;
   dialog.show();
   return QApplication::exec();
