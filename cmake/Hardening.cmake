@@ -8,8 +8,8 @@ if(CMAKE_CROSSCOMPILING OR SPANULO_SANITIZERS OR NOT CMAKE_SYSTEM_NAME STREQUAL 
 endif()
 find_program(SPANULO_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
 
-# spanulo_buildflags(<variable> <CPPFLAGS|CXXFLAGS|LDFLAGS>): the hardening part of the
-# distribution's flags; optimisation, debug information and path maps stay the build's own.
+# spanulo_buildflags(<variable> <CPPFLAGS|CXXFLAGS|LDFLAGS>): the distribution's flags for
+# hardening alone; optimisation, debug information and path maps stay the build's own.
 function(spanulo_buildflags variable kind)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all

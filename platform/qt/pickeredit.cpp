@@ -198,8 +198,8 @@ void TPickerEdit::TypeInField(QKeyEvent& Key) {
     QDateTimeEdit::keyPressEvent(&Key);
   }
   movedOnByTyping_ = IsCharacter(Key) && currentSectionIndex() != field;
-  // The editor redraws a day it cut down to a new month partly, and selects part of the
-  // field it moved to; from the value, the text is whole again.
+  // The editor redraws a day it cut down to a new month only in half, and selects a piece
+  // of the field it moved to; from the value, the text is whole again.
   if (movedOnByTyping_) {
     interpretText();
     SelectField(currentSectionIndex());

@@ -18,7 +18,7 @@ constexpr const char* ToolkitName = "Win32Toolkit";
 
 constexpr const char* Purpose = "comctl32.dll, the common controls";
 
-// The manifest's dependency on the common controls 6 makes them part of the process's
+// The manifest's dependency on the common controls 6 puts them in the process's
 // activation context, which every LoadLibrary consults first: the name alone loads version 6
 // from the side-by-side store where the system has it, and the older system copy elsewhere.
 TUniqueModule LoadLibraryOfCommonControls() {

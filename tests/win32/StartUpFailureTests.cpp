@@ -13,7 +13,7 @@ using namespace Driver;
 
 namespace {
 
-// The parts of the report, in order, and its exit code.
+// The report's pieces, in order, and its exit code.
 void ExpectReport(TProgram& Program, const std::vector<std::string>& Parts) {
   EXPECT_EQ(Program.ExitCode(), 1u);
   const std::string errors = Program.Errors();
