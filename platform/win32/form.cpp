@@ -159,10 +159,6 @@ int StartupShowCommand() {
   }
 }
 
-bool IsFormWindow(HWND Window) {
-  return Window && GetClassLongPtrW(Window, GCW_ATOM) == Toolkit().FormClass();
-}
-
 } // namespace
 
 ATOM TNativeForm::RegisterWindowClass() {
@@ -304,6 +300,11 @@ void TNativeForm::Show() {
   if (!UpdateWindow(handle_)) ThrowLastError("UpdateWindow", "the window of form " + form_.Name());
 }
 
+// Asked for every message the loop takes: the class's procedure tells, with nothing to look up.
+bool TNativeForm::IsFormWindow(HWND Window) noexcept {
+  return Window && reinterpret_cast<WNDPROC>(GetClassLongPtrW(Window, GCLP_WNDPROC)) == WindowProc;
+}
+
 LRESULT CALLBACK TNativeForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
   if (Message == WM_NCCREATE) {
     auto* created =
@@ -443,7 +444,7 @@ HWND MainWindow() noexcept {
 
 bool HandleDialogKeys(MSG& Message) {
   const HWND root = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
-  return IsFormWindow(root) && IsDialogMessageW(root, &Message);
+  return TNativeForm::IsFormWindow(root) && IsDialogMessageW(root, &Message);
 }
 
 } // namespace Win32Backend

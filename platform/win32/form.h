@@ -34,6 +34,8 @@ public:
 
   // Registers the window class of every form; the toolkit keeps it.
   static ATOM RegisterWindowClass();
+  // Whether Window is a form's window.
+  static bool IsFormWindow(HWND Window) noexcept;
 
 private:
   static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
