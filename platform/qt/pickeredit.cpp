@@ -144,8 +144,10 @@ bool TPickerEdit::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Cancel)) {
-    static_cast<QWidget*>(Watched)->close();
+    // Restored while the calendar is still up, so that closing it is the last thing
+    // assistive technologies hear of it and the focus they follow lands on the picker.
     setDateTime(beforeCalendar_);
+    static_cast<QWidget*>(Watched)->close();
     return true;
   }
   return QDateTimeEdit::eventFilter(Watched, Event);
