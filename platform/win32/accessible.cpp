@@ -290,7 +290,7 @@ private:
 };
 
 void TAccessibilityLibraryFree::operator()(TAccessibilityLibrary* Library) const noexcept {
-  const std::unique_ptr<TAccessibilityLibrary> owned(Library);
+  std::default_delete<TAccessibilityLibrary>()(Library);
 }
 
 TUniqueAccessibilityLibrary LoadAccessibilityLibrary() {
@@ -491,7 +491,7 @@ void Decide(TAccessibilityLibrary& Library, HWND Window, WPARAM Flags, TAccessib
   Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
 }
 
-LRESULT WrappedAnswer(TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
+LRESULT WrappedAnswer(const TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
                       const std::shared_ptr<TAccessibleFacts>& Facts, const std::string& Purpose) {
   const TComPtr<IAccessible> answer(
       new TAccessibleControl(Window, Library.StandardObject(Window, Purpose), Facts, Library));
