@@ -175,7 +175,8 @@ def main():
         return 2
     program_path = os.path.abspath(sys.argv[1])
     record = "--record" in sys.argv
-    folder = tempfile.mkdtemp(prefix="orca-test-")
+    # Inside the test's own home, which goes with the test.
+    folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
     heard = Heard(os.path.join(folder, "heard.txt"))
     helpers = [start_accessibility_bus()]
     try:
