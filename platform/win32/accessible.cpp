@@ -9,7 +9,6 @@
 #include <oleacc.h>
 
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -457,12 +456,6 @@ private:
   const TAccessibilityLibrary& library_;
 };
 
-std::string Described(HRESULT Result) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(Result));
-  return code;
-}
-
 // Whether the system knows the window only as a client area: it has no object of its own (a
 // native picker has one, given back at once), and the standard one says "client".
 bool RoleUnknown(const TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
@@ -487,7 +480,8 @@ void Decide(TAccessibilityLibrary& Library, HWND Window, WPARAM Flags, TAccessib
   }
   // Wine keeps no annotations; other failures are reported, and the object of ours serves.
   if (annotated != E_NOTIMPL)
-    ReportAccessibilityFailure(Purpose, "IAccPropServices failed with " + Described(annotated));
+    ReportAccessibilityFailure(Purpose, OSErrorMessage("IAccPropServices", "its annotations",
+                                                       static_cast<DWORD>(annotated)));
   Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
 }
 
@@ -539,8 +533,9 @@ void NotifyNameChange(HWND Window, TAccessibleFacts& Facts, const std::string& P
     TAccessibilityLibrary* library = Toolkit().LoadedAccessibility();
     const HRESULT renamed = library ? library->AnnotateName(Window, Facts.Name) : E_UNEXPECTED;
     if (FAILED(renamed)) {
-      ReportAccessibilityFailure(Purpose, "IAccPropServices::SetHwndPropStr failed with " +
-                                              Described(renamed));
+      ReportAccessibilityFailure(Purpose,
+                                 OSErrorMessage("IAccPropServices::SetHwndPropStr", "its new name",
+                                                static_cast<DWORD>(renamed)));
       Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
     }
   }
