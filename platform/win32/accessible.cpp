@@ -528,16 +528,26 @@ void ReportAccessibilityFailure(const std::string& Purpose, const std::string& W
   }
 }
 
+namespace {
+// A name the system's objects cannot be told any more is told by the object of ours, over
+// objects that have forgotten the old one.
+void Rename(HWND Window, TAccessibleFacts& Facts, const std::string& Purpose) {
+  TAccessibilityLibrary* library = Toolkit().LoadedAccessibility();
+  const HRESULT renamed = library ? library->AnnotateName(Window, Facts.Name) : E_UNEXPECTED;
+  if (SUCCEEDED(renamed)) return;
+  if (library) library->Withdraw(Window);
+  Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
+  ReportAccessibilityFailure(Purpose, OSErrorMessage("IAccPropServices::SetHwndPropStr",
+                                                     "its new name", static_cast<DWORD>(renamed)));
+}
+} // namespace
+
 void NotifyNameChange(HWND Window, TAccessibleFacts& Facts, const std::string& Purpose) noexcept {
-  if (Facts.Answer == TAccessibleFacts::TAnswer::Annotated) {
-    TAccessibilityLibrary* library = Toolkit().LoadedAccessibility();
-    const HRESULT renamed = library ? library->AnnotateName(Window, Facts.Name) : E_UNEXPECTED;
-    if (FAILED(renamed)) {
-      ReportAccessibilityFailure(Purpose,
-                                 OSErrorMessage("IAccPropServices::SetHwndPropStr", "its new name",
-                                                static_cast<DWORD>(renamed)));
-      Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
-    }
+  try {
+    if (Facts.Answer == TAccessibleFacts::TAnswer::Annotated) Rename(Window, Facts, Purpose);
+  } catch (...) {
+    Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
+    ReportAccessibilityFailure(Purpose, "its new name could not be told");
   }
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Window, OBJID_CLIENT, CHILDID_SELF);
   if (Facts.Live) NotifyWinEvent(LiveRegionChangedEvent, Window, OBJID_CLIENT, CHILDID_SELF);
@@ -545,7 +555,11 @@ void NotifyNameChange(HWND Window, TAccessibleFacts& Facts, const std::string& P
 
 void WithdrawAnnotations(HWND Window, TAccessibleFacts& Facts) noexcept {
   if (Facts.Answer != TAccessibleFacts::TAnswer::Annotated) return;
-  if (TAccessibilityLibrary* library = Toolkit().LoadedAccessibility()) library->Withdraw(Window);
+  try {
+    if (TAccessibilityLibrary* library = Toolkit().LoadedAccessibility()) library->Withdraw(Window);
+  } catch (...) {
+    // No toolkit, so no annotations either.
+  }
   Facts.Answer = TAccessibleFacts::TAnswer::Undecided;
 }
 

@@ -21,6 +21,7 @@ from AccessibilityTest import start_accessibility_bus, wait_for  # noqa: E402
 
 QUIET_SECONDS = 0.8  # Orca has said all it will about a key once it has been still this long
 EXPECTED_WITHIN = 15  # seconds
+HEARD = None  # what speech-dispatcher was given, once it runs
 
 
 def start(command, **options):
@@ -61,6 +62,15 @@ class Heard:
                 return heard.read().splitlines()
         except FileNotFoundError:
             return []
+
+    def after(self, action, seconds=5):
+        """Runs action, and waits until something more has been spoken."""
+        heard = len(self._lines())
+        action()
+        try:
+            wait_for(lambda: len(self._lines()) > heard, "speech", seconds=seconds)
+        except AssertionError:
+            pass  # the caller reports what was said
 
     def since_last(self, expected=None):
         """What has been spoken since the last call: once expected has been said, if given,
@@ -108,15 +118,19 @@ def with_orca_key(name):
 
 
 def flat_review():
-    """The whole window read line by line, from its top line on."""
-    with_orca_key("KP_Home")
-    for _ in range(9):
-        keys("KP_Page_Up")
+    """The whole window read line by line, from its top line on. Each line is heard before
+    the next is asked for: speech-dispatcher drops a text that a newer one interrupts before
+    its module has spoken it."""
+    HEARD.after(lambda: with_orca_key("KP_Home"))
+    for _ in FLAT_REVIEW_LINES[1:]:
+        HEARD.after(lambda: keys("KP_Page_Up"))
 
 
 CAPTIONS = ["Days between:", "Hours", "Minutes", "Seconds", "Milliseconds"]
-FLAT_REVIEW_LINES = ["Days between: 6", "Hours 1", "Minutes 60", "Seconds 3600",
-                     "Milliseconds 3600000"]
+# The window's lines from the top, as a user reads them.
+FLAT_REVIEW_LINES = ["6/10/2000 Calculate days between the dates", "6/16/2000", "Days between: 6",
+                     "1:00:00 PM Calculate the time difference", "12:00:00 PM", "Hours 1",
+                     "Minutes 60", "Seconds 3600", "Milliseconds 3600000"]
 DAYS = "notification Days between: 6."
 TIMES = "notification Hours: 1, Minutes: 60, Seconds: 3600, Milliseconds: 3600000."
 
@@ -147,9 +161,11 @@ WALK = [
 
 
 def check_flat_review(lines):
-    """Each result on a line with its caption, and no caption twice on a line."""
-    problems = [f"flat review lacks the line {line!r}" for line in FLAT_REVIEW_LINES
-                if line not in lines]
+    """The window's lines in order, each result with its caption, and no caption twice on
+    a line."""
+    lines = [line for line in lines if not line.endswith(" ")]  # no keys' echoes
+    problems = [] if lines == FLAT_REVIEW_LINES else [
+        f"flat review read {lines}, not {FLAT_REVIEW_LINES}"]
     problems += [f"flat review says {caption!r} twice in {line!r}" for line in lines
                  for caption in CAPTIONS if line.count(caption) > 1]
     return problems
@@ -177,7 +193,8 @@ def main():
     record = "--record" in sys.argv
     # Inside the test's own home, which goes with the test.
     folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
-    heard = Heard(os.path.join(folder, "heard.txt"))
+    global HEARD
+    heard = HEARD = Heard(os.path.join(folder, "heard.txt"))
     helpers = [start_accessibility_bus()]
     try:
         helpers.append(start(["openbox", "--sm-disable"]))
