@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils xdotool imagemagick icoutils
   dbus at-spi2-core python3-pyatspi locales
+  orca speech-dispatcher openbox
   desktop-file-utils appstream lintian librsvg2-bin weston qt6-wayland hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
 )

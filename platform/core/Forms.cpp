@@ -194,6 +194,22 @@ void TForm::Show() {
   FormPeer()->Show();
 }
 
+void TForm::ResultShown(const TLabel& Readout) {
+  // A result set twice in one press is heard once, as it stands now.
+  if (std::find(newResults_.begin(), newResults_.end(), &Readout) == newResults_.end())
+    newResults_.push_back(&Readout);
+}
+
+void TForm::AnnounceResults() {
+  std::vector<const TLabel*> results;
+  results.swap(newResults_);
+  if (results.empty() || !FormPeer()) return;
+  std::string message;
+  for (const TLabel* result : results)
+    message += (message.empty() ? "" : ", ") + result->AccessibleName();
+  FormPeer()->Announce(message);
+}
+
 void TForm::Closed() {
   Application->Dispatch([this] {
     if (Application->MainForm() == this) Application->Terminate();

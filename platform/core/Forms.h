@@ -12,6 +12,7 @@
 #include <vector>
 
 class TForm;
+class TLabel;
 
 // What a form class offers its description: its class name, the fields that the
 // description's components bind to and the handlers its events bind to, all by name.
@@ -110,6 +111,11 @@ public:
   void ChangeDensity(int ScreenPixelsPerInch);
   void Show();
 
+  // A readout of the form shows a new result. The press that brought it announces it with
+  // the others it brought, once its handler is done (AnnounceResults), each with its caption.
+  void ResultShown(const TLabel& Readout);
+  void AnnounceResults();
+
   bool SetProperty(std::string_view Property, const TPropertyValue& Value) override;
   void CreatePeer(TFormPeer& ParentPeer) override;
 
@@ -129,8 +135,9 @@ private:
   TPosition position_ = TPosition::poDefaultPosOnly;
   TColor color_ = TColorRole::ButtonFace;
   TFont font_;
-  int pixelsPerInch_ = 96; // the density the layout is laid out for now...
-  int textHeight_ = 13;    // ...and the height of a line of text in its font there
+  std::vector<const TLabel*> newResults_; // in the order shown, each once
+  int pixelsPerInch_ = 96;                // the density the layout is laid out for now...
+  int textHeight_ = 13;                   // ...and the height of a line of text in its font there
   // What the description made the layout for, kept while the form follows the screen's.
   struct TDesign {
     int PixelsPerInch, TextHeight, FontHeight;

@@ -61,6 +61,10 @@ public:
   virtual void SetClientSize(const TSize& Size) = 0;
   // Draws the form and every control on it in Font from now on.
   virtual void SetFont(const TFont& Font) = 0;
+  // Tells assistive technologies Message as news from the window, politely, with the focus
+  // left where it is and nothing new on the screen: what a press has just brought. A
+  // platform that cannot tell them leaves it unsaid; accessibility never fails the program.
+  virtual void Announce(const std::string& Message) noexcept = 0;
   // Shows the window as the start-up show command asks (placed by the form's Position),
   // with the keyboard focus on the first control in tab order.
   virtual void Show() = 0;

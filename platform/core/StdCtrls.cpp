@@ -77,7 +77,10 @@ std::string TLabel::AccessibleName() const {
 // last: the user pressed the button and waits to hear it.
 void TLabel::CaptionChanged() {
   AdjustSize();
-  if (captionLabel_) AccessibleNameChanged();
+  if (captionLabel_) {
+    AccessibleNameChanged();
+    if (Parent()) Parent()->ResultShown(*this);
+  }
   if (readout_) readout_->AccessibleNameChanged();
 }
 
@@ -102,8 +105,12 @@ void TButton::SetOnClick(TNotifyEvent Handler) {
   onClick_ = Handler ? std::move(Handler) : NoOpEvent();
 }
 
+// The results a press brings are heard together once its handler has set them all.
 void TButton::Click() {
-  Application->Dispatch([this] { onClick_(this); });
+  Application->Dispatch([this] {
+    onClick_(this);
+    if (Parent()) Parent()->AnnounceResults();
+  });
 }
 
 bool TButton::SetProperty(std::string_view Name, const TPropertyValue& Value) {

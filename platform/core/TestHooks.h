@@ -23,6 +23,13 @@ enum class TFault {
   // window and every control on it have painted for the first time, the program says so
   // (FirstPaintDone) and ends.
   QuitAfterPaint,
+  // "annotation-invalid-arg", "annotation-not-implemented", "annotation-succeeds": on
+  // Windows, every annotation of the system's accessible objects returns E_INVALIDARG, as
+  // for a property the system does not know, or E_NOTIMPL, as under Wine, or reports
+  // success without being made.
+  AnnotationInvalidArgument,
+  AnnotationNotImplemented,
+  AnnotationSucceeds,
 };
 
 // Whether the fault is switched on; reads without allocating, for the error paths ask while

@@ -11,8 +11,15 @@
 
 namespace {
 // In the order of TFault.
-constexpr std::array<std::string_view, 6> FaultNames{
-    "picker-class", "bad-form", "label-text", "out-of-memory", "auto-dismiss", "quit-after-paint"};
+constexpr std::array<std::string_view, 9> FaultNames{"picker-class",
+                                                     "bad-form",
+                                                     "label-text",
+                                                     "out-of-memory",
+                                                     "auto-dismiss",
+                                                     "quit-after-paint",
+                                                     "annotation-invalid-arg",
+                                                     "annotation-not-implemented",
+                                                     "annotation-succeeds"};
 } // namespace
 
 bool TestHooks::Active(TFault Fault) noexcept {

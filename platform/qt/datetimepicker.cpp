@@ -22,6 +22,14 @@ QString DisplayFormat(const TDateTimePicker& Picker) {
       Picker.DateFormat() == TDTDateFormat::dfLong ? QLocale::LongFormat : QLocale::ShortFormat));
 }
 
+// Qt's accessible spin box reports the editor's "value" property as its value, which a date
+// and time editor lacks: every change would read 0 before and after, and a screen reader that
+// hears of a change of value but finds the same number says nothing. The property, kept to
+// the milliseconds of what the editor shows, rises and falls with it.
+void FollowShownValue(QDateTimeEdit& Edit, const QDateTime& Shown) {
+  Edit.setProperty("value", static_cast<double>(Shown.toMSecsSinceEpoch()));
+}
+
 class TNativePicker : public QtBackend::TNativeControl<TPickerPeer, QtBackend::TPickerEdit> {
 public:
   TNativePicker(TDateTimePicker& Picker, QWidget& Parent)
@@ -43,9 +51,12 @@ public:
     edit.setWrapping(true);
     QtBackend::PlaceOnForm(edit, Picker);
     // Connected last: what the editor does while it is set up is not the user's doing.
-    QObject::connect(&edit, &QDateTimeEdit::dateTimeChanged, [&Picker](const QDateTime& Shown) {
-      Picker.UserChanged(QtBackend::ToCalendarTime(Shown));
-    });
+    FollowShownValue(edit, edit.dateTime());
+    QObject::connect(&edit, &QDateTimeEdit::dateTimeChanged,
+                     [&Picker, &edit](const QDateTime& Shown) {
+                       FollowShownValue(edit, Shown);
+                       Picker.UserChanged(QtBackend::ToCalendarTime(Shown));
+                     });
   }
 
   // A picker shows its value; it has no caption.
@@ -61,6 +72,7 @@ public:
                      edit.maximumDate().toString(Qt::ISODate).toStdString());
     const QSignalBlocker quiet(edit);
     edit.setDateTime(shown);
+    FollowShownValue(edit, shown);
   }
 };
 

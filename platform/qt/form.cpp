@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "accessible.h"
 #include "qtbackend.h"
 
 #include <QApplication>
@@ -134,8 +135,8 @@ private:
 class TNativeForm final : public TFormPeer {
 public:
   explicit TNativeForm(TForm& Form)
-      : window_(std::make_unique<TFormWidget>(Form)), fixedFrame_(IsFixedFrame(Form.BorderStyle())),
-        position_(Form.Position()) {
+      : window_(std::make_unique<TFormWidget>(Form)), announcer_(*window_),
+        fixedFrame_(IsFixedFrame(Form.BorderStyle())), position_(Form.Position()) {
     window_->setObjectName(QtBackend::ToQString(Form.Name()));
     window_->setWindowTitle(QtBackend::ToQString(Form.Caption()));
     window_->setFont(ToQFont(Form.FormFont()));
@@ -178,6 +179,8 @@ public:
       control->setFont(font);
   }
 
+  void Announce(const std::string& Message) noexcept override { announcer_.Announce(Message); }
+
   // The controls' widgets are their peers' own, and go with them: a parent widget deleted
   // first would delete them a second time.
   void ReleaseWindows() noexcept override {}
@@ -218,6 +221,7 @@ private:
   }
 
   std::unique_ptr<TFormWidget> window_;
+  QtBackend::TAnnouncer announcer_; // its widget goes before the window
   bool fixedFrame_;
   TPosition position_;
 };

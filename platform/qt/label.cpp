@@ -34,7 +34,9 @@ public:
 };
 
 // What assistive technologies see of a label of ours: static text named by its text, or by
-// the name the core gave it, with its caption or its readout as the label relations.
+// the name the core gave it, with its caption or its readout as the label relations. A
+// result is named by its value alone: its caption is its label relation, and a screen
+// reader that reads the window line by line reads the caption beside it once already.
 class TAccessibleLabel : public QAccessibleWidget {
 public:
   explicit TAccessibleLabel(TLabelWidget& Label)
@@ -43,7 +45,7 @@ public:
   QString text(QAccessible::Text Kind) const override {
     if (Kind != QAccessible::Name) return QAccessibleWidget::text(Kind);
     const QString name = widget()->accessibleName();
-    return name.isEmpty() ? Label().text() : name;
+    return name.isEmpty() || Label().Caption ? Label().text() : name;
   }
 
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
@@ -82,18 +84,6 @@ public:
     if (TestHooks::Active(TestHooks::TFault::LabelText))
       throw EOSError("the test fault label-text made QLabel::setText fail for " + name_);
     Widget().setText(QtBackend::ToQString(Text));
-  }
-
-  // Qt tells assistive technologies of a name that changes; a readout's name that comes
-  // again is a result the user asked for again, and they hear of it all the same.
-  void SetAccessibleName(const std::string& Name) override {
-    const QString name = QtBackend::ToQString(Name);
-    if (Widget().accessibleName() != name) {
-      Widget().setAccessibleName(name);
-    } else if (Widget().Caption) {
-      QAccessibleEvent again(&Widget(), QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&again);
-    }
   }
 
   void SetCaptionLabel(TLabelPeer& Caption) override {

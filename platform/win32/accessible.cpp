@@ -1,9 +1,10 @@
 #include "accessible.h"
 
-#include "Forms.h"
 #include "SysUtils.h"
+#include "TestHooks.h"
 #include "oserror.h"
 #include "text.h"
+#include "toolkit.h"
 
 #include <oleacc.h>
 
@@ -22,20 +23,29 @@ constexpr GUID AccPropServicesClass = {
     0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 constexpr GUID AccPropServicesInterface = {
     0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID NameProperty = {
+    0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
+constexpr GUID RoleProperty = {
+    0xcb905ff2, 0x7bd1, 0x4c05, {0xb3, 0xc8, 0xe6, 0xc2, 0x41, 0x36, 0x4d, 0x70}};
 constexpr GUID LiveSettingProperty = {
     0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 constexpr LONG PoliteLiveSetting = 1;
 constexpr DWORD LiveRegionChangedEvent = 0x8019; // from Windows 8 on; earlier ones ignore it
+constexpr int PropertyIdentifier = 0;            // AutomationIdentifierType_Property
+constexpr int ActionCompleted = 2;               // NotificationKind_ActionCompleted
+constexpr int MostRecent = 3;                    // NotificationProcessing_MostRecent
+
+// UI Automation's, looked up at run time: Windows 7 has no notifications, and a program that
+// imported them would not start there.
+using TUiaLookupId = int(WINAPI*)(int Type, const GUID* Id);
+using TUiaHostProviderFromHwnd = HRESULT(WINAPI*)(HWND Window, IUnknown** Provider);
+using TUiaRaiseNotificationEvent = HRESULT(WINAPI*)(IUnknown* Provider, int Kind, int Processing,
+                                                    BSTR Text, BSTR Activity);
 
 struct TComRelease {
   void operator()(IUnknown* Object) const noexcept { Object->Release(); }
 };
 template <class T> using TComPtr = std::unique_ptr<T, TComRelease>;
-
-struct TModuleRelease {
-  void operator()(HMODULE Module) const noexcept { FreeLibrary(Module); }
-};
-using TUniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, TModuleRelease>;
 
 // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): VARIANT is the union COM passes.
 VARIANT IntegerVariant(LONG Value) {
@@ -66,25 +76,66 @@ TUniqueModule LoadSystemLibrary(const std::wstring& Name) {
   return module;
 }
 
-template <class TFunction>
-TFunction Resolve(const TUniqueModule& Module, const char* Name, const char* Library) {
-  const FARPROC found = GetProcAddress(Module.get(), Name);
-  if (!found) ThrowLastError("GetProcAddress", std::string(Library) + "!" + Name);
+// Null where the library or the function is missing.
+template <class TFunction> TFunction ResolveIfThere(HMODULE Module, const char* Name) {
+  const FARPROC found = Module ? GetProcAddress(Module, Name) : nullptr;
   // The one cast that every function type converts through without a warning.
   return reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(found));
+}
+
+template <class TFunction>
+TFunction Resolve(const TUniqueModule& Module, const char* Name, const char* Library) {
+  const auto found = ResolveIfThere<TFunction>(Module.get(), Name);
+  if (!found) ThrowLastError("GetProcAddress", std::string(Library) + "!" + Name);
+  return found;
+}
+
+// Where the system has it at all; its absence only leaves UI Automation's extras unsaid.
+TUniqueModule LoadSystemLibraryIfThere(const std::wstring& Name) {
+  try {
+    return LoadSystemLibrary(Name);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+LONG SystemRole(TAccessibleRole Role) {
+  switch (Role) {
+  case TAccessibleRole::PushButton:
+    return ROLE_SYSTEM_PUSHBUTTON;
+  case TAccessibleRole::ComboBox:
+    return ROLE_SYSTEM_COMBOBOX;
+  case TAccessibleRole::Text:
+    return ROLE_SYSTEM_TEXT;
+  case TAccessibleRole::StaticText:
+    break;
+  }
+  return ROLE_SYSTEM_STATICTEXT;
+}
+
+// What an annotation returned, or what the test build makes it return.
+HRESULT AnnotationResult(const std::function<HRESULT()>& Annotate) {
+  if (TestHooks::Active(TestHooks::TFault::AnnotationInvalidArgument)) return E_INVALIDARG;
+  if (TestHooks::Active(TestHooks::TFault::AnnotationNotImplemented)) return E_NOTIMPL;
+  if (TestHooks::Active(TestHooks::TFault::AnnotationSucceeds)) return S_OK;
+  return Annotate();
 }
 
 void ThrowIfFailed(HRESULT Result, const char* Call, const std::string& Purpose) {
   if (FAILED(Result)) ThrowOSError(Call, Purpose, static_cast<DWORD>(Result));
 }
 
-// The system's COM, OLE automation and accessibility, loaded on the first question of an
-// assistive technology, with the thread's COM apartment that marshals the answers to it.
+} // namespace
+
+// The system's COM, OLE automation, accessibility and UI Automation, loaded on the first
+// question of an assistive technology, with the thread's COM apartment that marshals the
+// answers to it.
 class TAccessibilityLibrary {
 public:
   TAccessibilityLibrary()
       : ole32_(LoadSystemLibrary(L"ole32.dll")), oleaut32_(LoadSystemLibrary(L"oleaut32.dll")),
         oleacc_(LoadSystemLibrary(L"oleacc.dll")),
+        automation_(LoadSystemLibraryIfThere(L"uiautomationcore.dll")),
         coInitializeEx_(Resolve<decltype(&CoInitializeEx)>(ole32_, "CoInitializeEx", "ole32")),
         coUninitialize_(Resolve<decltype(&CoUninitialize)>(ole32_, "CoUninitialize", "ole32")),
         coCreateInstance_(
@@ -96,6 +147,13 @@ public:
             oleacc_, "CreateStdAccessibleObject", "oleacc")),
         lresultFromObject_(
             Resolve<decltype(&LresultFromObject)>(oleacc_, "LresultFromObject", "oleacc")),
+        objectFromLresult_(
+            Resolve<decltype(&ObjectFromLresult)>(oleacc_, "ObjectFromLresult", "oleacc")),
+        lookupId_(ResolveIfThere<TUiaLookupId>(automation_.get(), "UiaLookupId")),
+        hostProvider_(
+            ResolveIfThere<TUiaHostProviderFromHwnd>(automation_.get(), "UiaHostProviderFromHwnd")),
+        raiseNotification_(ResolveIfThere<TUiaRaiseNotificationEvent>(automation_.get(),
+                                                                      "UiaRaiseNotificationEvent")),
         apartment_(*this) {}
 
   TComPtr<IAccessible> StandardObject(HWND Window, const std::string& Purpose) const {
@@ -111,39 +169,89 @@ public:
     return result;
   }
 
+  // An answer of the window's own that is not passed on is given back, or it would live on.
+  void DropAnswer(LRESULT Answer, WPARAM Flags) const noexcept {
+    void* object = nullptr;
+    if (SUCCEEDED(objectFromLresult_(Answer, __uuidof(IAccessible), Flags, &object)) && object)
+      static_cast<IUnknown*>(object)->Release();
+  }
+
   BSTR NewString(const std::wstring& Text) const {
     return sysAllocStringLen_(Text.data(), static_cast<UINT>(Text.size()));
   }
   void FreeString(BSTR Text) const { sysFreeString_(Text); }
 
-  void DeclareLiveRegion(HWND Window, const std::string& Purpose) {
-    const HRESULT result = PropertyServices(Purpose).SetHwndProp(
-        Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, LiveSettingProperty,
-        IntegerVariant(PoliteLiveSetting));
-    // Wine keeps no annotations; the live region's events still go out to what follows them.
-    if (result != E_NOTIMPL) ThrowIfFailed(result, "IAccPropServices::SetHwndProp", Purpose);
+  // The system's objects for the window take the facts from now on. Any failure leaves the
+  // window as it was and is returned; E_INVALIDARG for the live setting alone is a system
+  // that knows no live regions (before Windows 8), whose events still go out.
+  HRESULT Annotate(HWND Window, const TAccessibleFacts& Facts, bool RoleUnknown) {
+    HRESULT result = Services();
+    if (SUCCEEDED(result) && !Facts.Name.empty()) result = AnnotateName(Window, Facts.Name);
+    if (SUCCEEDED(result) && RoleUnknown)
+      result = AnnotationResult([&] {
+        return services_->SetHwndProp(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      RoleProperty, IntegerVariant(SystemRole(Facts.Role)));
+      });
+    if (SUCCEEDED(result) && Facts.Live && KnowsLiveSetting()) {
+      const HRESULT live = AnnotationResult([&] {
+        return services_->SetHwndProp(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                      LiveSettingProperty, IntegerVariant(PoliteLiveSetting));
+      });
+      if (live != E_INVALIDARG) result = live;
+    }
+    if (FAILED(result)) Withdraw(Window);
+    return result;
   }
 
-  void WithdrawLiveRegion(HWND Window) noexcept {
-    if (propertyServices_)
-      propertyServices_->ClearHwndProps(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                        &LiveSettingProperty, 1);
+  HRESULT AnnotateName(HWND Window, const std::wstring& Name) {
+    return AnnotationResult([&] {
+      return services_->SetHwndPropStr(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                       NameProperty, Name.c_str());
+    });
+  }
+
+  void Withdraw(HWND Window) noexcept {
+    static constexpr GUID properties[] = {NameProperty, RoleProperty, LiveSettingProperty};
+    if (services_)
+      services_->ClearHwndProps(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
+                                static_cast<int>(std::size(properties)));
+  }
+
+  // UI Automation's news of the window, where the system has notifications.
+  void RaiseNotification(HWND Window, const std::wstring& Message) const {
+    if (!hostProvider_ || !raiseNotification_) return;
+    IUnknown* raw = nullptr;
+    if (FAILED(hostProvider_(Window, &raw)) || !raw) return;
+    const TComPtr<IUnknown> provider(raw);
+    const std::unique_ptr<OLECHAR, TStringFree> text(NewString(Message), TStringFree{this});
+    const std::unique_ptr<OLECHAR, TStringFree> activity(NewString(L"Spanulo.Result"),
+                                                         TStringFree{this});
+    if (text && activity)
+      raiseNotification_(provider.get(), ActionCompleted, MostRecent, text.get(), activity.get());
   }
 
 private:
-  IAccPropServices& PropertyServices(const std::string& Purpose) {
-    if (!propertyServices_) {
-      void* services = nullptr;
-      ThrowIfFailed(coCreateInstance_(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
-                                      AccPropServicesInterface, &services),
-                    "CoCreateInstance", "the accessibility property services, for " + Purpose);
-      propertyServices_.reset(static_cast<IAccPropServices*>(services));
-    }
-    return *propertyServices_;
+  struct TStringFree {
+    const TAccessibilityLibrary* Library;
+    void operator()(BSTR Text) const noexcept { Library->FreeString(Text); }
+  };
+
+  HRESULT Services() {
+    if (services_) return S_OK;
+    void* services = nullptr;
+    const HRESULT result = coCreateInstance_(AccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER,
+                                             AccPropServicesInterface, &services);
+    if (SUCCEEDED(result)) services_.reset(static_cast<IAccPropServices*>(services));
+    return result;
+  }
+
+  // LiveSetting is a property of UI Automation from Windows 8 on; earlier ones know no id.
+  bool KnowsLiveSetting() const noexcept {
+    return lookupId_ && lookupId_(PropertyIdentifier, &LiveSettingProperty) != 0;
   }
 
   // The thread's single-threaded apartment, in which the answers live and are called; left
-  // as the process ends, which cuts off whatever answers an assistive technology still holds.
+  // with the toolkit, which cuts off whatever answers an assistive technology still holds.
   class TApartment {
   public:
     explicit TApartment(const TAccessibilityLibrary& Library) : library_(Library) {
@@ -164,7 +272,7 @@ private:
   };
 
   // Released in the reverse order: the services and the apartment before the libraries.
-  TUniqueModule ole32_, oleaut32_, oleacc_;
+  TUniqueModule ole32_, oleaut32_, oleacc_, automation_;
   decltype(&CoInitializeEx) coInitializeEx_;
   decltype(&CoUninitialize) coUninitialize_;
   decltype(&CoCreateInstance) coCreateInstance_;
@@ -172,28 +280,23 @@ private:
   decltype(&SysFreeString) sysFreeString_;
   decltype(&CreateStdAccessibleObject) createStdAccessibleObject_;
   decltype(&LresultFromObject) lresultFromObject_;
+  decltype(&ObjectFromLresult) objectFromLresult_;
+  TUiaLookupId lookupId_;
+  TUiaHostProviderFromHwnd hostProvider_;
+  TUiaRaiseNotificationEvent raiseNotification_;
   TApartment apartment_;
-  TComPtr<IAccPropServices> propertyServices_;
+  TComPtr<IAccPropServices> services_;
 };
 
-TAccessibilityLibrary& Library() {
-  static TAccessibilityLibrary library;
-  return library;
+void TAccessibilityLibraryFree::operator()(TAccessibilityLibrary* Library) const noexcept {
+  std::default_delete<TAccessibilityLibrary>()(Library);
 }
 
-LONG SystemRole(TAccessibleRole Role) {
-  switch (Role) {
-  case TAccessibleRole::PushButton:
-    return ROLE_SYSTEM_PUSHBUTTON;
-  case TAccessibleRole::DropDownList:
-    return ROLE_SYSTEM_DROPLIST;
-  case TAccessibleRole::SpinButton:
-    return ROLE_SYSTEM_SPINBUTTON;
-  case TAccessibleRole::StaticText:
-    break;
-  }
-  return ROLE_SYSTEM_STATICTEXT;
+TUniqueAccessibilityLibrary LoadAccessibilityLibrary() {
+  return TUniqueAccessibilityLibrary(std::make_unique<TAccessibilityLibrary>().release());
 }
+
+namespace {
 
 std::wstring WindowText(HWND Window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
@@ -353,10 +456,40 @@ private:
   const TAccessibilityLibrary& library_;
 };
 
-// A failure of the answers, shown once, after the request that met it.
-std::exception_ptr& Failure() {
-  static std::exception_ptr failure;
-  return failure;
+// Whether the system knows the window only as a client area: it has no object of its own (a
+// native picker has one, given back at once), and the standard one says "client".
+bool RoleUnknown(const TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
+                 const std::string& Purpose, const std::function<LRESULT()>& System) {
+  if (const LRESULT own = System(); own > 0) {
+    Library.DropAnswer(own, Flags);
+    return false;
+  }
+  VARIANT role{};
+  const HRESULT asked =
+      Library.StandardObject(Window, Purpose)->get_accRole(IntegerVariant(CHILDID_SELF), &role);
+  return asked == S_OK && HoldsInteger(role, ROLE_SYSTEM_CLIENT);
+}
+
+void Decide(TAccessibilityLibrary& Library, HWND Window, WPARAM Flags, TAccessibleFacts& Facts,
+            const std::string& Purpose, const std::function<LRESULT()>& System) {
+  const bool roleUnknown = RoleUnknown(Library, Window, Flags, Purpose, System);
+  const HRESULT annotated = Library.Annotate(Window, Facts, roleUnknown);
+  if (SUCCEEDED(annotated)) {
+    Facts.Answer = TAccessibleFacts::TAnswer::Annotated;
+    return;
+  }
+  // Wine keeps no annotations; other failures are reported, and the object of ours serves.
+  if (annotated != E_NOTIMPL)
+    ReportAccessibilityFailure(Purpose, OSErrorMessage("IAccPropServices", "its annotations",
+                                                       static_cast<DWORD>(annotated)));
+  Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
+}
+
+LRESULT WrappedAnswer(const TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
+                      const std::shared_ptr<TAccessibleFacts>& Facts, const std::string& Purpose) {
+  const TComPtr<IAccessible> answer(
+      new TAccessibleControl(Window, Library.StandardObject(Window, Purpose), Facts, Library));
+  return Library.ResultFromObject(*answer, Flags, Purpose);
 }
 
 } // namespace
@@ -364,44 +497,81 @@ std::exception_ptr& Failure() {
 LRESULT AnswerClientObjectRequest(HWND Window, WPARAM Flags,
                                   const std::shared_ptr<TAccessibleFacts>& Facts,
                                   const std::string& Purpose,
-                                  const std::function<LRESULT()>& Fallback) {
-  if (Failure()) return Fallback();
+                                  const std::function<LRESULT()>& SystemAnswer) noexcept {
+  using enum TAccessibleFacts::TAnswer;
   try {
-    TAccessibilityLibrary& library = Library();
-    if (Facts->Live && !Facts->LiveDeclared) {
-      library.DeclareLiveRegion(Window, Purpose);
-      Facts->LiveDeclared = true;
-    }
-    const TComPtr<IAccessible> answer(
-        new TAccessibleControl(Window, library.StandardObject(Window, Purpose), Facts, library));
-    return library.ResultFromObject(*answer, Flags, Purpose);
-  } catch (...) {
-    // An error box now would hold up the assistive technology that waits for the answer.
-    Failure() = std::current_exception();
-    PostMessageW(Window, AccessibilityFailureMessage, 0, 0);
-  }
-  return Fallback();
-}
-
-void ShowAccessibilityFailure() noexcept {
-  try {
-    if (Failure()) std::rethrow_exception(Failure());
+    TAccessibilityLibrary* library = Facts->Answer == System ? nullptr : Toolkit().Accessibility();
+    if (!library) Facts->Answer = System;
+    if (Facts->Answer == Undecided) Decide(*library, Window, Flags, *Facts, Purpose, SystemAnswer);
+    if (Facts->Answer == Wrapped) return WrappedAnswer(*library, Window, Flags, Facts, Purpose);
   } catch (const std::exception& error) {
-    Application->ShowException(error);
+    ReportAccessibilityFailure(Purpose, error.what());
+    Facts->Answer = System;
   } catch (...) {
-    Application->ShowException(Exception("an unknown error occurred"));
+    ReportAccessibilityFailure(Purpose, "an unknown error occurred");
+    Facts->Answer = System;
+  }
+  try {
+    return SystemAnswer();
+  } catch (...) {
+    return 0;
   }
 }
 
-void NotifyNameChange(HWND Window, const TAccessibleFacts& Facts) noexcept {
+// Told where someone who looks for it sees it (a debugger, a system trace): an error box in
+// the middle of a screen reader's question would be worse than a missing name.
+void ReportAccessibilityFailure(const std::string& Purpose, const std::string& What) noexcept {
+  try {
+    OutputDebugStringW(Widen("Spanulo: the accessibility of " + Purpose + ": " + What).c_str());
+  } catch (...) {
+    OutputDebugStringW(L"Spanulo: an accessibility failure could not be described");
+  }
+}
+
+namespace {
+// A name the system's objects cannot be told any more is told by the object of ours, over
+// objects that have forgotten the old one.
+void Rename(HWND Window, TAccessibleFacts& Facts, const std::string& Purpose) {
+  TAccessibilityLibrary* library = Toolkit().LoadedAccessibility();
+  const HRESULT renamed = library ? library->AnnotateName(Window, Facts.Name) : E_UNEXPECTED;
+  if (SUCCEEDED(renamed)) return;
+  if (library) library->Withdraw(Window);
+  Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
+  ReportAccessibilityFailure(Purpose, OSErrorMessage("IAccPropServices::SetHwndPropStr",
+                                                     "its new name", static_cast<DWORD>(renamed)));
+}
+} // namespace
+
+void NotifyNameChange(HWND Window, TAccessibleFacts& Facts, const std::string& Purpose) noexcept {
+  try {
+    if (Facts.Answer == TAccessibleFacts::TAnswer::Annotated) Rename(Window, Facts, Purpose);
+  } catch (...) {
+    Facts.Answer = TAccessibleFacts::TAnswer::Wrapped;
+    ReportAccessibilityFailure(Purpose, "its new name could not be told");
+  }
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Window, OBJID_CLIENT, CHILDID_SELF);
   if (Facts.Live) NotifyWinEvent(LiveRegionChangedEvent, Window, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void WithdrawLiveRegion(HWND Window, TAccessibleFacts& Facts) noexcept {
-  if (!Facts.LiveDeclared) return;
-  Library().WithdrawLiveRegion(Window);
-  Facts.LiveDeclared = false;
+void WithdrawAnnotations(HWND Window, TAccessibleFacts& Facts) noexcept {
+  if (Facts.Answer != TAccessibleFacts::TAnswer::Annotated) return;
+  try {
+    if (TAccessibilityLibrary* library = Toolkit().LoadedAccessibility()) library->Withdraw(Window);
+  } catch (...) {
+    // No toolkit, so no annotations either.
+  }
+  Facts.Answer = TAccessibleFacts::TAnswer::Undecided;
+}
+
+void RaiseNotification(HWND FormWindow, const std::wstring& Message) noexcept {
+  try {
+    if (TAccessibilityLibrary* library = Toolkit().LoadedAccessibility())
+      library->RaiseNotification(FormWindow, Message);
+  } catch (const std::exception& error) {
+    ReportAccessibilityFailure("the form's notification", error.what());
+  } catch (...) {
+    ReportAccessibilityFailure("the form's notification", "an unknown error occurred");
+  }
 }
 
 } // namespace Win32Backend

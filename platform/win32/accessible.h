@@ -1,7 +1,10 @@
 // What assistive technologies learn of a control's window beyond what the system tells them:
-// the name the program gives it, and the role and value of a window that the system knows
-// only as a client area. Nothing of the system's accessibility is loaded until an assistive
-// technology first asks, so a program that none looks at starts as fast as before.
+// the name the program gives it, the role of a window that the system knows only as a client
+// area, and the news of a result. Told the documented way, by annotating the system's own
+// objects (Dynamic Annotation); where the system keeps no annotations (Wine), by an object
+// of ours laid over the system's. Nothing of the system's accessibility is loaded until an
+// assistive technology first asks, so a program that none looks at starts as fast as before.
+// A failure never reaches the user: the control it met answers with the system's own object.
 #pragma once
 
 #include "native.h"
@@ -12,36 +15,49 @@
 
 namespace Win32Backend {
 
-// What a control is, as assistive technologies announce it.
-enum class TAccessibleRole { StaticText, PushButton, DropDownList, SpinButton };
+// What a control is, as assistive technologies announce it where the system says "client".
+// Both are roles that UI Automation maps to a control type of its own.
+enum class TAccessibleRole { StaticText, PushButton, ComboBox, Text };
 
 struct TAccessibleFacts {
-  TAccessibleRole Role = TAccessibleRole::StaticText; // told where the system says "client"
-  bool TextIsValue = false;  // the window's text is what it holds (a picker's date)
-  std::wstring Name;         // empty: the system's own (the window's text)
-  bool Live = false;         // it shows results: each new name is announced, politely
-  bool LiveDeclared = false; // the system has been told that it is a live region
+  TAccessibleRole Role = TAccessibleRole::StaticText;
+  bool TextIsValue = false; // the window's text is what it holds (a picker's date)
+  std::wstring Name;        // empty: the system's own (the window's text)
+  bool Live = false;        // it shows results: each new name is announced, politely
+  // How the window answers, decided at the first question.
+  enum class TAnswer { Undecided, Annotated, Wrapped, System } Answer = TAnswer::Undecided;
 };
 
-// The answer to WM_GETOBJECT for the client area of a control's window: the system's
-// standard object with Facts laid over it, for as long as the answer is held. Purpose names
-// the control in errors. A failure is shown once, after the request that met it has had
-// Fallback (the window's own answer), and every later request gets Fallback too.
+// The system's COM, accessibility and UI Automation, as the toolkit keeps them once an
+// assistive technology has asked.
+class TAccessibilityLibrary;
+struct TAccessibilityLibraryFree {
+  void operator()(TAccessibilityLibrary* Library) const noexcept;
+};
+using TUniqueAccessibilityLibrary =
+    std::unique_ptr<TAccessibilityLibrary, TAccessibilityLibraryFree>;
+// Throws EOSError when a library or the thread's COM apartment cannot be had.
+TUniqueAccessibilityLibrary LoadAccessibilityLibrary();
+
+// The answer to WM_GETOBJECT for the client area of a control's window. SystemAnswer is the
+// window's own answer, which the annotations reach. Purpose names the control in reports.
 LRESULT AnswerClientObjectRequest(HWND Window, WPARAM Flags,
                                   const std::shared_ptr<TAccessibleFacts>& Facts,
                                   const std::string& Purpose,
-                                  const std::function<LRESULT()>& Fallback);
+                                  const std::function<LRESULT()>& SystemAnswer) noexcept;
 
 // Tells assistive technologies that the window's name changed, and of a live region that it
 // has news.
-void NotifyNameChange(HWND Window, const TAccessibleFacts& Facts) noexcept;
+void NotifyNameChange(HWND Window, TAccessibleFacts& Facts, const std::string& Purpose) noexcept;
 
-// The system forgets what it was told of a live region that goes away.
-void WithdrawLiveRegion(HWND Window, TAccessibleFacts& Facts) noexcept;
+// The system forgets what it was told of a window that goes away.
+void WithdrawAnnotations(HWND Window, TAccessibleFacts& Facts) noexcept;
 
-// The message a control's window is posted to show a failure of the answers afterwards;
-// answered by ShowAccessibilityFailure.
-inline constexpr UINT AccessibilityFailureMessage = WM_APP + 0x0A11;
-void ShowAccessibilityFailure() noexcept;
+// Tells of a failure where a debugger or a system trace sees it, never in a box.
+void ReportAccessibilityFailure(const std::string& Purpose, const std::string& What) noexcept;
+
+// Raises UI Automation's notification of Message for the form's window, where the system
+// has it (Windows 10 1709 on) and an assistive technology has asked of the program before.
+void RaiseNotification(HWND FormWindow, const std::wstring& Message) noexcept;
 
 } // namespace Win32Backend

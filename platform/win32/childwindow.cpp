@@ -30,7 +30,7 @@ TChildWindow::TChildWindow(TControl& Control, TFormPeer& Parent, const TWindowKi
 // Notifications that come while the window goes must not reach a peer that is half gone.
 TChildWindow::~TChildWindow() {
   if (!IsWindow(window_.get())) return;
-  WithdrawLiveRegion(window_.get(), *accessible_);
+  WithdrawAnnotations(window_.get(), *accessible_);
   SetWindowLongPtrW(window_.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
   SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
@@ -48,12 +48,8 @@ LRESULT TChildWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
   };
   if (Message == WM_GETOBJECT && static_cast<LONG>(LParam) == OBJID_CLIENT)
     return AnswerClientObjectRequest(Handle(), WParam, accessible_, name_, system);
-  if (Message == AccessibilityFailureMessage) {
-    ShowAccessibilityFailure();
-    return 0;
-  }
   // Also where the window goes with its form's, before its peer does.
-  if (Message == WM_DESTROY) WithdrawLiveRegion(Handle(), *accessible_);
+  if (Message == WM_DESTROY) WithdrawAnnotations(Handle(), *accessible_);
   return system();
 }
 
@@ -72,7 +68,7 @@ void TChildWindow::ChangeText(HWND Target, const std::string& Text) {
 
 void TChildWindow::ChangeAccessibleName(const std::string& Name) {
   accessible_->Name = Widen(Name);
-  NotifyNameChange(window_.get(), *accessible_);
+  NotifyNameChange(window_.get(), *accessible_, name_);
 }
 
 void SetTextOf(HWND Window, const std::string& Text, const std::string& Purpose) {

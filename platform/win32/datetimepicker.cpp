@@ -23,12 +23,14 @@ DWORD PickerStyle(const TDateTimePicker& Picker) {
   return style;
 }
 
-// A date with its drop-down calendar is a drop-down list to a screen reader; a time, or a
-// date with up-down arrows, is a spin button.
+// Where the system knows the picker only as a client area: a date with its drop-down calendar
+// is a combo box to a screen reader; a time, or a date with up-down arrows, is a text field
+// that shows it. UI Automation has a control type for each, as it has none for a drop-down
+// list, nor for a spin button that holds no number.
 TAccessibleRole PickerRole(const TDateTimePicker& Picker) {
   const bool dropDown =
       Picker.Kind() == TDateTimeKind::dtkDate && Picker.DateMode() == TDTDateMode::dmComboBox;
-  return dropDown ? TAccessibleRole::DropDownList : TAccessibleRole::SpinButton;
+  return dropDown ? TAccessibleRole::ComboBox : TAccessibleRole::Text;
 }
 
 // The test build can ask for a class that does not exist, as on a system whose common

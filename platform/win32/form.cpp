@@ -284,6 +284,16 @@ void TNativeForm::SetFont(const TFont& Font) {
 
 // Centred on the screen by half the difference of the sizes, but never beyond its left or
 // top edge, so that the caption stays reachable on a screen smaller than the window.
+// The results' labels are live regions, whose events tell of each new one; where the system
+// has UI Automation's notifications, they tell it as one message too.
+void TNativeForm::Announce(const std::string& Message) noexcept {
+  try {
+    RaiseNotification(handle_, Widen(Message));
+  } catch (...) {
+    ReportAccessibilityFailure(form_.Name(), "the announcement could not be made");
+  }
+}
+
 void TNativeForm::Show() {
   RECT window{};
   if (!GetWindowRect(handle_, &window))

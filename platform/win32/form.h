@@ -24,6 +24,7 @@ public:
   void SetClientSize(const TSize& Size) override;
   void SetFont(const TFont& Font) override;
   void Show() override;
+  void Announce(const std::string& Message) noexcept override;
   void ReleaseWindows() noexcept override;
 
   // What a control on the form needs of it.

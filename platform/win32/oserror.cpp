@@ -27,7 +27,7 @@ std::string SystemErrorText(DWORD Code) {
   return Narrow(text);
 }
 
-void ThrowOSError(std::string_view Call, std::string_view Purpose, DWORD Code) {
+std::string OSErrorMessage(std::string_view Call, std::string_view Purpose, DWORD Code) {
   std::string message(Call);
   message += " failed";
   if (!Purpose.empty()) message += std::string(" for ") + std::string(Purpose);
@@ -37,7 +37,11 @@ void ThrowOSError(std::string_view Call, std::string_view Purpose, DWORD Code) {
     message += ": the system gave no reason";
   else
     message += " (error " + std::to_string(Code) + "): " + SystemErrorText(Code);
-  throw EOSError(message);
+  return message;
+}
+
+void ThrowOSError(std::string_view Call, std::string_view Purpose, DWORD Code) {
+  throw EOSError(OSErrorMessage(Call, Purpose, Code));
 }
 
 void ThrowLastError(std::string_view Call, std::string_view Purpose) {

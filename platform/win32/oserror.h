@@ -18,6 +18,8 @@ std::string SystemErrorText(DWORD Code);
 // the error box adds its full stop. Purpose may be empty; a Code of 0 (a call that failed
 // without saying why) is told as such.
 [[noreturn]] void ThrowOSError(std::string_view Call, std::string_view Purpose, DWORD Code);
+// The same message, for a failure that is told rather than raised.
+std::string OSErrorMessage(std::string_view Call, std::string_view Purpose, DWORD Code);
 
 // The same with GetLastError's code, read before anything else can change it. Calls that
 // may fail without setting a code (GDI's among them) are preceded by SetLastError(0), so

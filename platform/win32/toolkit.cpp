@@ -13,8 +13,9 @@ namespace Win32Backend {
 
 namespace {
 
-// The component is found by its name among the application's.
-constexpr const char* ToolkitName = "Win32Toolkit";
+// The one toolkit, for the window procedures and the answers to assistive technologies,
+// which the system calls with nothing of the program's in hand.
+TToolkit* current = nullptr;
 
 constexpr const char* Purpose = "comctl32.dll, the common controls";
 
@@ -50,17 +51,34 @@ ATOM RegisterClasses(HMODULE Module) {
 TToolkit::TToolkit(TComponent* AOwner)
     : TComponent(AOwner), commonControls_(LoadLibraryOfCommonControls()),
       formClass_(RegisterClasses(commonControls_.get())) {
-  SetName(ToolkitName);
+  if (current) throw EInvalidOperation("the Windows toolkit was brought up twice");
+  current = this;
 }
 
 TToolkit::~TToolkit() {
+  current = nullptr;
+  accessibility_.reset();
   UnregisterClassW(MAKEINTATOM(formClass_), GetModuleHandleW(nullptr));
 }
 
+TAccessibilityLibrary* TToolkit::Accessibility() noexcept {
+  if (!accessibility_ && !accessibilityFailed_) {
+    try {
+      accessibility_ = LoadAccessibilityLibrary();
+    } catch (const std::exception& error) {
+      accessibilityFailed_ = true;
+      ReportAccessibilityFailure("the program", error.what());
+    } catch (...) {
+      accessibilityFailed_ = true;
+      ReportAccessibilityFailure("the program", "an unknown error occurred");
+    }
+  }
+  return accessibility_.get();
+}
+
 TToolkit& Toolkit() {
-  auto* toolkit = dynamic_cast<TToolkit*>(Application->FindComponent(ToolkitName));
-  if (!toolkit) throw EInvalidOperation("the Windows toolkit has not been brought up");
-  return *toolkit;
+  if (!current) throw EInvalidOperation("the Windows toolkit has not been brought up");
+  return *current;
 }
 
 } // namespace Win32Backend

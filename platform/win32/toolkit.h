@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes.h"
+#include "accessible.h"
 #include "native.h"
 
 #include <memory>
@@ -27,9 +28,18 @@ public:
   // The window class of every form.
   ATOM FormClass() const noexcept { return formClass_; }
 
+  // The system's accessibility, loaded at the first question of an assistive technology;
+  // null where it cannot be had, which is reported once and leaves every control the
+  // system's own object.
+  TAccessibilityLibrary* Accessibility() noexcept;
+  // The same once loaded, and null before: what needs it only if someone listens.
+  TAccessibilityLibrary* LoadedAccessibility() const noexcept { return accessibility_.get(); }
+
 private:
   TUniqueModule commonControls_;
   ATOM formClass_ = 0;
+  TUniqueAccessibilityLibrary accessibility_; // goes before the forms' window class
+  bool accessibilityFailed_ = false;
 };
 
 // The application's toolkit; throws EInvalidOperation before Backend::Initialize.

@@ -92,6 +92,28 @@ TEST_F(AccessibilityTest, NamesReachTheWindowsAndAResultIsHeardWithItsCaptionEve
   EXPECT_THAT(State().NamesTold, Contains(Pair("lblResult", "Sum: 42")));
 }
 
+// Heard as one message after the press that brought them: each result once, as it stands at
+// the end, with its caption; a press that shows nothing new says nothing.
+TEST_F(AccessibilityTest, APressAnnouncesItsResultsTogetherOnceItsHandlerIsDone) {
+  Application->CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  std::vector<std::string> announcedWithin;
+  form->Button1->SetOnClick([&](TObject*) {
+    form->lblResult->SetCaption("1");
+    form->lblCaption->SetCaption("Sum:"); // no result of its own: a new name, no news
+    form->lblResult->SetCaption("2");
+    announcedWithin = State().Announced;
+  });
+  form->Button1->Click();
+  EXPECT_TRUE(announcedWithin.empty());
+  form->Button1->Click(); // the same result again is news to who asked for it
+  EXPECT_THAT(State().Announced, ElementsAre("Sum: 2", "Sum: 2"));
+
+  form->Button1->SetOnClick([](TObject*) {});
+  form->Button1->Click();
+  EXPECT_EQ(State().Announced.size(), 2U);
+}
+
 TEST_F(AccessibilityTest, AComponentTheDescriptionLacksOrOfTheWrongKindIsAReadError) {
   struct TFault {
     std::vector<std::pair<std::string, std::string>> Names, Readouts;

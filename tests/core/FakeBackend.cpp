@@ -84,6 +84,9 @@ public:
   void SetClientSize(const TSize& Size) override { State().ClientSize = Size; }
   void SetFont(const TFont& Font) override { State().FontHeight = Font.PixelHeight; }
   void Show() override { State().Shown = true; }
+  void Announce(const std::string& Message) noexcept override {
+    State().Announced.push_back(Message);
+  }
   void ReleaseWindows() noexcept override {}
 
 private:

@@ -35,6 +35,7 @@ struct TState {
 
   std::vector<std::pair<std::string, std::string>> NamesTold; // control, accessible name
   std::map<std::string, std::string> CaptionLabels;           // readout -> its caption
+  std::vector<std::string> Announced;                         // by the form, in order
   TSize ClientSize{0, 0};
   int FontHeight = 0; // the form's font as last set after its window was made
   bool Shown = false, LoopRan = false, QuitAsked = false;

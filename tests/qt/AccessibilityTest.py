@@ -20,14 +20,13 @@ from gi.repository import Gio, GLib
 PROGRAM = None
 pyatspi = None  # imported once the accessibility bus is up, which it connects to
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-NAME_CHANGED = "object:property-change:accessible-name"
+SHOWN = "object:state-changed:showing"
 
 # The names a screen-reader user hears for the pickers and buttons, in tab order, and the
-# captions of the results, each with its result label's name at start.
+# captions of the results.
 FOCUS_ORDER = ["First date", "Second date", "First time", "Second time",
                "Calculate days between the dates", "Calculate the time difference"]
-RESULTS = {"Days between:": "Days between: 0", "Hours": "Hours: 0", "Minutes": "Minutes: 0",
-           "Seconds": "Seconds: 0", "Milliseconds": "Milliseconds: 0"}
+CAPTIONS = ["Days between:", "Hours", "Minutes", "Seconds", "Milliseconds"]
 
 
 def wait_for(condition, what, seconds=20):
@@ -91,6 +90,15 @@ class Program:
                 return child
         raise AssertionError(f"no control is named {name!r}: {[c.name for c in self.window]}")
 
+    def result_of(self, caption):
+        """The result label that the caption labels."""
+        results = [relation.getTarget(i) for relation in self.named(caption).getRelationSet()
+                   if relation.getRelationType() == pyatspi.RELATION_LABEL_FOR
+                   for i in range(relation.getNTargets())]
+        if len(results) != 1:
+            raise AssertionError(f"{caption!r} labels {[r.name for r in results]}, not one")
+        return results[0]
+
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
@@ -127,9 +135,11 @@ class AccessibilityTest(unittest.TestCase):
     def setUpClass(cls):
         cls.events = []
         # Listening before the program starts: it learns at start-up what is listened to.
-        # What is kept of each change is the name as it is heard once the event is in.
-        cls.listener = lambda event: cls.events.append(event.source.name)
-        pyatspi.Registry.registerEventListener(cls.listener, NAME_CHANGED)
+        # What is kept is the message of each notification shown.
+        cls.listener = lambda event: (
+            event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION
+            and cls.events.append(event.source.name))
+        pyatspi.Registry.registerEventListener(cls.listener, SHOWN)
 
     def setUp(self):
         self.events.clear()
@@ -144,14 +154,14 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual([text_of(p) for p in pickers],
                          ["6/16/2000", "6/16/2000", "12:00:00 PM", "12:00:00 PM"])
 
-    def test_each_result_is_labelled_by_its_caption(self):
-        for caption, result in RESULTS.items():
+    def test_each_result_is_named_by_its_value_and_labelled_by_its_caption(self):
+        # Its caption stands beside it: a screen reader reading by lines hears it once.
+        for caption in CAPTIONS:
             with self.subTest(caption=caption):
-                readout = self.program.named(result)
+                readout = self.program.result_of(caption)
+                self.assertEqual(readout.name, "0")
                 self.assertEqual(readout.getRole(), pyatspi.ROLE_LABEL)
                 self.assertEqual(related(readout, pyatspi.RELATION_LABELLED_BY), [caption])
-                self.assertEqual(related(self.program.named(caption), pyatspi.RELATION_LABEL_FOR),
-                                 [result])
 
     def test_buttons_pressed_through_their_actions_compute_and_announce_the_results(self):
         # Typed as in the whole run of the UI tests: 6/10/2000 into the first date picker,
@@ -168,22 +178,20 @@ class AccessibilityTest(unittest.TestCase):
 
         press(self.program.named("Calculate days between the dates"))
         wait_for(lambda: "Days between: 6" in self.events, "the days between announced")
-        readout = self.program.named("Days between: 6")
-        self.assertEqual(related(readout, pyatspi.RELATION_LABELLED_BY), ["Days between:"])
-        self.program.named("Hours: 0")  # the lower results are untouched
+        self.assertEqual(self.program.result_of("Days between:").name, "6")
+        self.assertEqual(self.program.result_of("Hours").name, "0")  # the lower ones untouched
 
         press(self.program.named("Calculate the time difference"))
-        for expected in ["Hours: 1", "Minutes: 60", "Seconds: 3600", "Milliseconds: 3600000"]:
-            with self.subTest(result=expected):
-                wait_for(lambda: expected in self.events, f"{expected!r} announced")
-                readout = self.program.named(expected)
-                self.assertEqual(related(readout, pyatspi.RELATION_LABELLED_BY),
-                                 [expected.split(":")[0]])
+        times = "Hours: 1, Minutes: 60, Seconds: 3600, Milliseconds: 3600000"
+        wait_for(lambda: times in self.events, "the four time results announced")
+        self.assertEqual([self.program.result_of(c).name for c in CAPTIONS],
+                         ["6", "1", "60", "3600", "3600000"])
 
         # The same result again is news to the user who pressed for it.
         self.events.clear()
         press(self.program.named("Calculate days between the dates"))
         wait_for(lambda: "Days between: 6" in self.events, "the repeated result announced")
+        self.assertEqual(self.events, ["Days between: 6"])
 
 
 def dump(accessible, depth=0):

@@ -8,6 +8,7 @@
 
 #include <oleacc.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,18 +92,27 @@ bool PumpUntil(const std::function<bool()>& Condition, std::chrono::milliseconds
   }
 }
 
-class AccessibilityTest : public testing::Test {
+// Run as it is, and with every way the system's annotations can answer: E_INVALIDARG (a
+// property the system does not know), E_NOTIMPL (as Wine answers anyway), and success.
+class AccessibilityTest : public testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     ASSERT_TRUE(program.Window()) << "the main window did not appear";
     ASSERT_TRUE(program.CameToFront()) << "the main window did not come to the front";
   }
-  void TearDown() override { CoUninitialize(); }
+  void TearDown() override {
+    // Whatever failed, the user never sees it in a box.
+    EXPECT_FALSE(program.WaitForWindowOfClass(L"#32770", 200ms)) << "an error box appeared";
+    CoUninitialize();
+  }
 
   TAccessibleView View(TControlName Name) { return ViewOf(program.Control(Name)); }
+  // Where annotations are said to be made, the system's own objects answer; Wine's ignore
+  // them, and know a control only by its window's text.
+  static bool SystemAnswers() { return std::string(GetParam()) == "annotation-succeeds"; }
 
-  TProgram program;
+  TProgram program{GetParam()};
 };
 
 struct TNamedControl {
@@ -113,12 +123,17 @@ struct TNamedControl {
 
 } // namespace
 
-TEST_F(AccessibilityTest, PickersAndButtonsAreToldApartByNameAndRole) {
+TEST_P(AccessibilityTest, PickersAndButtonsAreToldApartByNameAndRole) {
+  if (SystemAnswers()) {
+    EXPECT_EQ(View(Button1).Name, "Calculate");
+    EXPECT_EQ(View(DateTimePicker1).Name, ShortDateText(Scenarios::StartDate));
+    return;
+  }
   const TNamedControl controls[] = {
-      {DateTimePicker1, "First date", ROLE_SYSTEM_DROPLIST},
-      {DateTimePicker2, "Second date", ROLE_SYSTEM_DROPLIST},
-      {DateTimePicker3, "First time", ROLE_SYSTEM_SPINBUTTON},
-      {DateTimePicker4, "Second time", ROLE_SYSTEM_SPINBUTTON},
+      {DateTimePicker1, "First date", ROLE_SYSTEM_COMBOBOX},
+      {DateTimePicker2, "Second date", ROLE_SYSTEM_COMBOBOX},
+      {DateTimePicker3, "First time", ROLE_SYSTEM_TEXT},
+      {DateTimePicker4, "Second time", ROLE_SYSTEM_TEXT},
       {Button1, "Calculate days between the dates", ROLE_SYSTEM_PUSHBUTTON},
       {Button2, "Calculate the time difference", ROLE_SYSTEM_PUSHBUTTON}};
   for (const TNamedControl& control : controls) {
@@ -133,17 +148,25 @@ TEST_F(AccessibilityTest, PickersAndButtonsAreToldApartByNameAndRole) {
   EXPECT_EQ(program.Text(Button2), "Calculate");
 }
 
-TEST_F(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes) {
+TEST_P(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes) {
+  // Through the system's own objects, the result is what the label shows.
+  const auto named = [](const std::string& Caption, std::string_view Result) {
+    return SystemAnswers() ? std::string(Result) : Caption + ": " + std::string(Result);
+  };
   const TNamedControl captions[] = {{Label1, "Days between:", ROLE_SYSTEM_STATICTEXT},
                                     {Label2, "Hours", ROLE_SYSTEM_STATICTEXT},
                                     {Label8, "Milliseconds", ROLE_SYSTEM_STATICTEXT}};
   for (const TNamedControl& caption : captions) {
     EXPECT_EQ(View(caption.Control).Name, caption.Name);
-    EXPECT_EQ(View(caption.Control).Role, caption.Role) << caption.Name;
+    if (!SystemAnswers()) {
+      EXPECT_EQ(View(caption.Control).Role, caption.Role) << caption.Name;
+    }
   }
-  EXPECT_EQ(View(lblDays).Name, "Days between: 0");
-  EXPECT_EQ(View(lblDays).Role, ROLE_SYSTEM_STATICTEXT);
-  EXPECT_EQ(View(lblMilliseconds).Name, "Milliseconds: 0");
+  EXPECT_EQ(View(lblDays).Name, named("Days between", "0"));
+  if (!SystemAnswers()) {
+    EXPECT_EQ(View(lblDays).Role, ROLE_SYSTEM_STATICTEXT);
+  }
+  EXPECT_EQ(View(lblMilliseconds).Name, named("Milliseconds", "0"));
 
   const HWINEVENTHOOK hook =
       SetWinEventHook(LiveRegionChanged, LiveRegionChanged, nullptr, NoteLiveRegionChange,
@@ -163,8 +186,8 @@ TEST_F(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes
   SetPickerDate(program.Control(DateTimePicker2), dates.Second);
   Click(program.Control(Button1));
   EXPECT_TRUE(announced(lblDays)) << "no live region change for the days between";
-  EXPECT_EQ(View(lblDays).Name, "Days between: " + std::string(dates.Days));
-  EXPECT_EQ(View(lblHours).Name, "Hours: 0");
+  EXPECT_EQ(View(lblDays).Name, named("Days between", dates.Days));
+  EXPECT_EQ(View(lblHours).Name, named("Hours", "0"));
 
   const Scenarios::TTimeCase& times = Scenarios::TimeCases[1];
   SetPickerTime(program.Control(DateTimePicker3), times.First);
@@ -172,10 +195,10 @@ TEST_F(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes
   Click(program.Control(Button2));
   for (TControlName result : {lblHours, lblMinutes, lblSeconds, lblMilliseconds})
     EXPECT_TRUE(announced(result)) << "no live region change for result " << int(result);
-  EXPECT_EQ(View(lblHours).Name, "Hours: " + std::string(times.Hours));
-  EXPECT_EQ(View(lblMinutes).Name, "Minutes: " + std::string(times.Minutes));
-  EXPECT_EQ(View(lblSeconds).Name, "Seconds: " + std::string(times.Seconds));
-  EXPECT_EQ(View(lblMilliseconds).Name, "Milliseconds: " + std::string(times.Milliseconds));
+  EXPECT_EQ(View(lblHours).Name, named("Hours", times.Hours));
+  EXPECT_EQ(View(lblMinutes).Name, named("Minutes", times.Minutes));
+  EXPECT_EQ(View(lblSeconds).Name, named("Seconds", times.Seconds));
+  EXPECT_EQ(View(lblMilliseconds).Name, named("Milliseconds", times.Milliseconds));
   // The captions and what the labels show are as they were.
   EXPECT_EQ(View(Label4).Name, "Minutes");
   EXPECT_EQ(program.Text(lblMinutes), times.Minutes);
@@ -186,3 +209,14 @@ TEST_F(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes
   EXPECT_TRUE(announced(lblDays)) << "no live region change for the repeated result";
   UnhookWinEvent(hook);
 }
+
+INSTANTIATE_TEST_SUITE_P(Annotations, AccessibilityTest,
+                         testing::Values("", "annotation-invalid-arg", "annotation-not-implemented",
+                                         "annotation-succeeds"),
+                         [](const testing::TestParamInfo<const char*>& Info) {
+                           const std::string name = *Info.param ? Info.param : "as-it-is";
+                           std::string identifier;
+                           for (char c : name)
+                             identifier += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return identifier;
+                         });

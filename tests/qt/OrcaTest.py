@@ -1,0 +1,227 @@
+#!/usr/bin/python3
+"""What a blind user hears: the program walked by keys under the real screen reader, Orca,
+speaking through speech-dispatcher, and what Orca says checked at each step.
+
+usage: OrcaTest.py <program> [--record]
+
+Runs inside a private D-Bus session, home and X screen (run-orca-test.sh makes them). It
+starts the accessibility bus, a window manager, speech-dispatcher with a module that writes
+what it is given to speak to a file, Orca with its debug output in a file, and the program.
+--record prints what Orca says at each step
+of the walk instead of checking it.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from AccessibilityTest import start_accessibility_bus, wait_for  # noqa: E402
+
+QUIET_SECONDS = 0.8  # Orca has said all it will about a key once it has been still this long
+EXPECTED_WITHIN = 15  # seconds
+HEARD = None  # what speech-dispatcher was given, once it runs
+
+
+def start(command, **options):
+    return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                            **options)
+
+
+def speech_dispatcher(folder, heard):
+    """speech-dispatcher with the generic module, which hands each text to a command: here,
+    one that appends it to the file heard and plays nothing."""
+    modules = os.path.join(folder, "modules")
+    os.makedirs(modules)
+    with open(os.path.join(folder, "speechd.conf"), "w") as conf:
+        conf.write('AddModule "generic" "sd_generic" "generic.conf"\n'
+                   'DefaultModule generic\nAudioOutputMethod "libao"\n')
+    with open(os.path.join(modules, "generic.conf"), "w") as conf:
+        conf.write(f'GenericExecuteSynth "printf \'%s\\\\n\' \\\'$DATA\\\' >> {heard}"\n'
+                   'AddVoice "en" "MALE1" "default"\nGenericLanguage "en" "en" "utf-8"\n')
+    socket = os.path.join(folder, "speechd.sock")
+    process = start(["speech-dispatcher", "-s", "-t", "0", "-C", folder, "-S", socket,
+                     "-L", folder])
+    wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket")
+    os.environ["SPEECHD_ADDRESS"] = f"unix_socket:{socket}"
+    return process
+
+
+class Heard:
+    """What speech-dispatcher was given to speak, one text a line; a key's echo ends in a
+    space."""
+
+    def __init__(self, path):
+        self.path = path
+        self.read = 0
+
+    def _lines(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as heard:
+                return heard.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def after(self, action, seconds=5):
+        """Runs action, and waits until something more has been spoken."""
+        heard = len(self._lines())
+        action()
+        try:
+            wait_for(lambda: len(self._lines()) > heard, "speech", seconds=seconds)
+        except AssertionError:
+            pass  # the caller reports what was said
+
+    def since_last(self, expected=None):
+        """What has been spoken since the last call: once expected has been said, if given,
+        and Orca has gone quiet."""
+        if expected is not None:
+            try:
+                wait_for(lambda: expected in self._lines()[self.read:], repr(expected),
+                         seconds=EXPECTED_WITHIN)
+            except AssertionError:
+                pass  # the caller reports what was said instead
+        last, still = None, time.monotonic()
+        while time.monotonic() - still < QUIET_SECONDS:
+            count = len(self._lines())
+            if count != last:
+                last, still = count, time.monotonic()
+            time.sleep(0.05)
+        lines = self._lines()
+        new, self.read = lines[self.read:], len(lines)
+        return new
+
+
+def orca(folder):
+    """Orca with a settings folder of its own and its debug output in a file. Orca refuses to
+    start while another Orca of the same user runs, in whatever session: it waits its turn."""
+    wait_for(lambda: subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                    stdout=subprocess.DEVNULL).returncode != 0,
+             "another Orca of this user to end", seconds=90)
+    prefs = os.path.join(folder, "orca")
+    os.makedirs(prefs)
+    return start(["orca", "-u", prefs, "--debug-file", os.path.join(folder, "orca-debug.out")])
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "80", *names], check=True, timeout=30)
+
+
+def typed(text):
+    subprocess.run(["xdotool", "type", "--delay", "80", text], check=True, timeout=30)
+
+
+def with_orca_key(name):
+    """A key pressed with Orca's modifier, Insert, held."""
+    subprocess.run(["xdotool", "keydown", "Insert", "key", name, "keyup", "Insert"],
+                   check=True, timeout=30)
+
+
+def flat_review():
+    """The whole window read line by line, from its top line on. Each line is heard before
+    the next is asked for: speech-dispatcher drops a text that a newer one interrupts before
+    its module has spoken it."""
+    HEARD.after(lambda: with_orca_key("KP_Home"))
+    for _ in FLAT_REVIEW_LINES[1:]:
+        HEARD.after(lambda: keys("KP_Page_Up"))
+
+
+CAPTIONS = ["Days between:", "Hours", "Minutes", "Seconds", "Milliseconds"]
+# The window's lines from the top, as a user reads them.
+FLAT_REVIEW_LINES = ["6/10/2000 Calculate days between the dates", "6/16/2000", "Days between: 6",
+                     "1:00:00 PM Calculate the time difference", "12:00:00 PM", "Hours 1",
+                     "Minutes 60", "Seconds 3600", "Milliseconds 3600000"]
+DAYS = "notification Days between: 6."
+TIMES = "notification Hours: 1, Minutes: 60, Seconds: 3600, Milliseconds: 3600000."
+
+# The walk, as a user makes it: what the user does, and what Orca must have said after it.
+WALK = [
+    ("the window opens", lambda: None, "First date 6/16/2000 spin button."),
+    ("type 06102000 into the first date", lambda: typed("06102000"), None),
+    ("Tab to the second date", lambda: keys("Tab"), "Second date 6/16/2000 spin button."),
+    ("Up", lambda: keys("Up"), "7/16/2000"),
+    ("Down", lambda: keys("Down"), "6/16/2000"),
+    ("Tab to the first time", lambda: keys("Tab"), "First time 12:00:00 PM spin button."),
+    ("type 010000", lambda: typed("010000"), None),
+    ("Tab to the second time", lambda: keys("Tab"), "Second time 12:00:00 PM spin button."),
+    ("Tab to the upper button", lambda: keys("Tab"),
+     "Calculate days between the dates push button."),
+    ("Space", lambda: keys("space"), DAYS),
+    ("Enter", lambda: keys("Return"), DAYS),
+    ("Tab to the lower button", lambda: keys("Tab"),
+     "Calculate the time difference push button."),
+    ("Space", lambda: keys("space"), TIMES),
+    ("Enter", lambda: keys("Return"), TIMES),
+    ("flat review", flat_review, FLAT_REVIEW_LINES[-1]),
+    ("Tab to the first date", lambda: keys("Tab"), "First date 6/10/2000 spin button."),
+    ("open the calendar", lambda: keys("alt+Down"), "table with 7 rows 7 columns."),
+    ("Right in the calendar", lambda: keys("Right"), None),
+    ("Escape", lambda: keys("Escape"), "First date 6/10/2000 spin button."),
+]
+
+
+def check_flat_review(lines):
+    """The window's lines in order, each result with its caption, and no caption twice on
+    a line."""
+    lines = [line for line in lines if not line.endswith(" ")]  # no keys' echoes
+    problems = [] if lines == FLAT_REVIEW_LINES else [
+        f"flat review read {lines}, not {FLAT_REVIEW_LINES}"]
+    problems += [f"flat review says {caption!r} twice in {line!r}" for line in lines
+                 for caption in CAPTIONS if line.count(caption) > 1]
+    return problems
+
+
+def walk(heard, record):
+    problems = []
+    for what, action, expected in WALK:
+        action()
+        said = heard.since_last(None if record else expected)
+        if record:
+            print(f"{what}: {said}")
+        elif expected is not None and expected not in said:
+            problems.append(f"after {what}, Orca said {said}, not {expected!r}")
+        if what == "flat review" and not record:
+            problems += check_flat_review(said)
+    return problems
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    program_path = os.path.abspath(sys.argv[1])
+    record = "--record" in sys.argv
+    # Inside the test's own home, which goes with the test.
+    folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
+    global HEARD
+    heard = HEARD = Heard(os.path.join(folder, "heard.txt"))
+    helpers = [start_accessibility_bus()]
+    try:
+        helpers.append(start(["openbox", "--sm-disable"]))
+        helpers.append(speech_dispatcher(folder, heard.path))
+        helpers.append(orca(folder))
+        heard.since_last("Screen reader on.")
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                           QT_QPA_PLATFORM="xcb", LC_ALL="en_US.UTF-8")
+        helpers.append(start([program_path], env=environment))
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                 "^Spanulo$"], check=True, capture_output=True, text=True,
+                                timeout=30).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=30)
+        problems = walk(heard, record)
+        for problem in problems:
+            print("FAIL:", problem, file=sys.stderr)
+        if not problems and not record:
+            print(f"Orca said what a user must hear at each of the {len(WALK)} steps")
+        return 1 if problems else 0
+    finally:
+        for helper in reversed(helpers):
+            helper.terminate()
+            try:
+                helper.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                helper.kill()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
