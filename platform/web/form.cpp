@@ -1,0 +1,138 @@
+// A form: one element of the description's client size, in the form's colour and font, which
+// the controls stand on at their places. The page carries the form's caption as its title.
+#include "form.h"
+
+#include "Backend.h"
+#include "Forms.h"
+#include "SysUtils.h"
+#include "TestHooks.h"
+#include "toolkit.h"
+
+#include <emscripten/em_js.h>
+
+// NOLINTBEGIN: the page's side, in JavaScript
+EM_JS(void, spanulo_set_title, (const char* title), { document.title = UTF8ToString(title); });
+// Width and height, each rounded up to a whole pixel, in one number.
+EM_JS(int, spanulo_text_extent, (int handle, const char* text), {
+  var measure = SpanuloPage.get(handle);
+  measure.textContent = UTF8ToString(text);
+  var box = measure.getBoundingClientRect();
+  return Math.ceil(box.width) * 65536 + Math.ceil(box.height);
+});
+// After the next frame has been drawn: the first rendering opportunity paints, the one after
+// it begins once that paint is done.
+EM_JS(void, spanulo_mark_painted, (), {
+  requestAnimationFrame(function() {
+    requestAnimationFrame(function() {
+      performance.mark("painted");
+      _spanulo_painted();
+    });
+  });
+});
+// The controls were created in tab order, which is also their order in the page.
+EM_JS(void, spanulo_focus_first, (int handle), {
+  var first = SpanuloPage.get(handle).querySelector("input, button");
+  if (first) first.focus();
+});
+// NOLINTEND
+
+// The start-up benchmark's end point in the test build.
+extern "C" EMSCRIPTEN_KEEPALIVE void spanulo_painted() noexcept {
+  TestHooks::FirstPaintDone();
+}
+
+namespace WebBackend {
+
+namespace {
+
+// The desktop's colours are CSS system colours, which follow the user's theme.
+std::string CssColor(const TColor& Color) {
+  if (const auto* rgb = std::get_if<TRgb>(&Color))
+    return "rgb(" + IntToStr(rgb->Red) + "," + IntToStr(rgb->Green) + "," + IntToStr(rgb->Blue) +
+           ")";
+  switch (std::get<TColorRole>(Color)) {
+  case TColorRole::ButtonFace:
+    return "ButtonFace";
+  case TColorRole::WindowText:
+    break;
+  }
+  return "WindowText";
+}
+
+void ApplyFont(const TElement& Element, const TFont& Font) {
+  Element.SetStyle("font", CssFont(Font));
+  Element.SetStyle("color", CssColor(Font.Color));
+  std::string lines;
+  if (Font.Style.contains(TFontStyle::Underline)) lines += "underline ";
+  if (Font.Style.contains(TFontStyle::StrikeOut)) lines += "line-through";
+  Element.SetStyle("text-decoration", lines.empty() ? "none" : lines);
+}
+
+} // namespace
+
+std::string CssFont(const TFont& Font) {
+  std::string font;
+  if (Font.Style.contains(TFontStyle::Italic)) font += "italic ";
+  if (Font.Style.contains(TFontStyle::Bold)) font += "bold ";
+  // A height with its leading is a line's: the characters take about 6/7 of it.
+  const int size = Font.HeightIncludesLeading ? ScaledBy(Font.PixelHeight, 6, 7) : Font.PixelHeight;
+  font += Pixels(size) + " \"" + Font.Name + "\", \"DejaVu Sans Condensed\", sans-serif";
+  return font;
+}
+
+TNativeForm::TNativeForm(TForm& Form) : form_(Form), element_("div"), measure_("span") {
+  element_.SetAttribute("id", Form.Name());
+  element_.SetAttribute("class", "spanulo-form");
+  element_.SetStyle("background", CssColor(Form.Color()));
+  ApplyFont(element_, Form.FormFont());
+  measure_.SetAttribute("class", "spanulo-measure");
+  measure_.SetAttribute("aria-hidden", "true");
+  element_.Append(measure_);
+  SetText(Form.Caption());
+  SetClientSize({Form.ClientWidth(), Form.ClientHeight()});
+}
+
+TNativeForm& TNativeForm::Of(TFormPeer& Peer) {
+  // Every form peer of this backend is a TNativeForm.
+  return static_cast<TNativeForm&>(Peer);
+}
+
+// A page has no frame to place: a form placed as designed stands at its place in the page.
+void TNativeForm::SetBounds(const TRect& Bounds) {
+  SetClientSize({Bounds.Width, Bounds.Height});
+}
+
+void TNativeForm::SetText(const std::string& Text) {
+  spanulo_set_title(Text.c_str());
+}
+
+TSize TNativeForm::TextExtent(const std::string& Text) const {
+  const int extent = spanulo_text_extent(measure_.Handle(), Text.c_str());
+  return {extent / 65'536, extent % 65'536};
+}
+
+void TNativeForm::SetClientSize(const TSize& Size) {
+  element_.SetStyle("width", Pixels(Size.Width));
+  element_.SetStyle("height", Pixels(Size.Height));
+}
+
+void TNativeForm::SetFont(const TFont& Font) {
+  ApplyFont(element_, Font);
+}
+
+// Centred: half the difference of the page's and the form's sizes, but never beyond the
+// page's left or top edge, so that a form larger than the window can still be scrolled to.
+void TNativeForm::Show() {
+  if (form_.Position() == TPosition::poScreenCenter) {
+    element_.SetStyle("margin",
+                      "max(0px, calc((100vh - " + Pixels(form_.ClientHeight()) + ") / 2)) auto 0");
+  } else {
+    element_.SetStyle("left", Pixels(form_.Left()));
+    element_.SetStyle("top", Pixels(form_.Top()));
+  }
+  Toolkit().Root().Append(element_);
+  spanulo_focus_first(element_.Handle());
+  if (TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) spanulo_mark_painted();
+}
+
+} // namespace WebBackend
