@@ -1,7 +1,8 @@
 #include "DateTime.h"
 
+#include "BitCast.h"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -89,7 +90,7 @@ std::int32_t MillisecondOfTheDay(TDateTime Value) noexcept {
   // Work on the bits, never on the value: reading them stores the argument as a double,
   // so a difference that an x87 register holds with 64 bits of significand is rounded to
   // the TDateTime it stands for, also where this routine is inlined into its caller.
-  const auto bits = std::bit_cast<std::uint64_t>(Value);
+  const auto bits = BitCast<std::uint64_t>(Value);
   const int biasedExponent = static_cast<int>(bits >> 52) & 0x7FF;
   // Zero and the subnormals lie far below half a millisecond; infinity and NaN outside
   // every range.

@@ -1,6 +1,7 @@
 #include "FormReader.h"
 
 #include "Controls.h"
+#include "DecimalText.h"
 #include "Forms.h"
 #include "SysUtils.h"
 
@@ -172,9 +173,7 @@ private:
     SkipSpaces();
     if (decimal) {
       double number = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-      if (error != std::errc() || end != text.data() + text.size())
-        throw EReadError("'" + written + "' is not a number");
+      if (!ReadDecimal(text, number)) throw EReadError("'" + written + "' is not a number");
       return TPropertyValue(number);
     }
     std::int64_t number = 0;

@@ -2,12 +2,12 @@
 // reference, every millisecond of a day, every day of the calendar range, and the way from
 // a calendar date and time to a TDateTime and back.
 #include "DateTime.h"
+#include "BitCast.h"
 #include "ExactReference.h"
 #include "TestValues.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
@@ -72,7 +72,7 @@ TEST(MillisecondOfTheDay, AnyFiniteDoubleMatchesTheExactReference) {
   TestValues::Random generator(20260103);
   Mismatches mismatches;
   for (int i = 0; i < 20'000; ++i) {
-    const double x = std::bit_cast<double>(generator.Bits());
+    const double x = BitCast<double>(generator.Bits());
     if (!std::isfinite(x)) continue;
     if (MillisecondOfTheDay(x) != ExactReference::MillisecondOfTheDay(x))
       mismatches.Add(Describe(x));
@@ -311,7 +311,7 @@ TEST(ToCalendarTime, GivesARealDateForAnyBitPattern) {
   TestValues::Random generator(20260108);
   Mismatches mismatches;
   for (int i = 0; i < 20'000; ++i) {
-    const double x = std::bit_cast<double>(generator.Bits());
+    const double x = BitCast<double>(generator.Bits());
     const TCalendarTime moment = ToCalendarTime(x);
     const std::chrono::year_month_day date{std::chrono::year{moment.Date.Year % 400 + 2000},
                                            std::chrono::month{moment.Date.Month},

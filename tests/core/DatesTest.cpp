@@ -1,12 +1,12 @@
 // The nine date and time difference routines: the cases that pin their rounding, sign and
 // day rules, and random pairs across the range against the exact reference.
 #include "Dates.h"
+#include "BitCast.h"
 #include "ExactReference.h"
 #include "TestValues.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -83,10 +83,10 @@ TEST(DayDifference, AddsUpAlongAChainOfAnyDoubles) {
   TestValues::Random generator(20260202);
   Mismatches mismatches;
   for (int i = 0; i < 20'000; ++i) {
-    const double x = std::bit_cast<double>(generator.Bits());
-    const double y = std::bit_cast<double>(generator.Bits());
+    const double x = BitCast<double>(generator.Bits());
+    const double y = BitCast<double>(generator.Bits());
     const double z =
-        i % 2 ? std::bit_cast<double>(generator.Bits()) : TestValues::UniformInRange(generator);
+        i % 2 ? BitCast<double>(generator.Bits()) : TestValues::UniformInRange(generator);
     // Added as 32-bit integers wrap, without the overflow of signed ones.
     const auto sum = static_cast<std::uint32_t>(Dates::DayDifference(x, y)) +
                      static_cast<std::uint32_t>(Dates::DayDifference(y, z));
