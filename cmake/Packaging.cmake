@@ -27,7 +27,7 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 elseif(SPANULO_BACKEND STREQUAL "web")
   # The page's folder as it is served: spanulo-<version>-web.zip.
-  install(DIRECTORY ${SPANULO_PAGE_DIR}/ DESTINATION .)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/page/ DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
   set(CPACK_SYSTEM_NAME web)

@@ -5,7 +5,6 @@
 #include "SysUtils.h"
 #include "form.h"
 
-#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "TestHooks.h"
 #include "toolkit.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // NOLINTBEGIN: the page's side, in JavaScript
 EM_JS(void, spanulo_set_title, (const char* title), { document.title = UTF8ToString(title); });
@@ -136,3 +136,7 @@ void TNativeForm::Show() {
 }
 
 } // namespace WebBackend
+
+std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
+  return std::make_unique<WebBackend::TNativeForm>(Form);
+}

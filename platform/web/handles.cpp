@@ -2,7 +2,7 @@
 
 #include "SysUtils.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "SysUtils.h"
 #include "TestHooks.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // NOLINTBEGIN: the page's side, in JavaScript
 EM_JS(int, spanulo_show_error_dialog, (const char* caption, const char* text, int dismiss), {

@@ -3,7 +3,7 @@
 #include "Forms.h"
 #include "SysUtils.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // NOLINTBEGIN: the page's side, in JavaScript
 EM_JS(int, spanulo_page_present, (), { return typeof document == "object" ? 1 : 0; });
