@@ -90,6 +90,10 @@ TNativeForm::TNativeForm(TForm& Form) : form_(Form), element_("div"), measure_("
   element_.Append(measure_);
   SetText(Form.Caption());
   SetClientSize({Form.ClientWidth(), Form.ClientHeight()});
+  // In the page from the start, so that text is measured as it will be laid out, but seen
+  // only once every control stands on it.
+  element_.SetStyle("visibility", "hidden");
+  Toolkit().Root().Append(element_);
 }
 
 TNativeForm& TNativeForm::Of(TFormPeer& Peer) {
@@ -130,7 +134,7 @@ void TNativeForm::Show() {
     element_.SetStyle("left", Pixels(form_.Left()));
     element_.SetStyle("top", Pixels(form_.Top()));
   }
-  Toolkit().Root().Append(element_);
+  element_.SetStyle("visibility", "visible");
   spanulo_focus_first(element_.Handle());
   if (TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) spanulo_mark_painted();
 }
