@@ -11,6 +11,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${spanulo_node_env})
 
 # Errors are C++ exceptions, and handlers catch them: catching is off in emscripten's default.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# What the page downloads is the program: as small as the compiler makes it, across units.
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -flto -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
 
 # Node 18 and later have fetch(), and the loader of emscripten 3.1.6 then fetches the .wasm
