@@ -3,49 +3,26 @@
 Input goes through Input.dispatchKeyEvent and Input.dispatchMouseEvent: the browser handles
 it as a user's keys and clicks, focus, default actions and all."""
 
+import base64
 import contextlib
-import functools
-import http.server
 import json
 import os
 import pathlib
 import shutil
 import subprocess
+import sys
 import tempfile
-import threading
 import time
+import urllib.request
 
 import websocket
 
 BROWSERS = ("/usr/bin/chromium-headless-shell", "/usr/bin/chromium")
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    """Serves the page's folder with the types a browser insists on, and keeps quiet."""
-
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".webmanifest": "application/manifest+json",
-        ".js": "text/javascript",
-    }
-
-    def log_message(self, format, *args):  # noqa: A002 - the base class's name
-        pass
-
-
-@contextlib.contextmanager
-def served(folder):
-    """The folder served on 127.0.0.1 at a port the system chooses; yields the base URL."""
-    handler = functools.partial(Handler, directory=str(folder))
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
-    finally:
-        server.shutdown()
-        server.server_close()
+# The server the run command uses, quiet.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+from webserver import served  # noqa: E402,F401 - the tests' server is the run command's
 
 
 class ProtocolError(Exception):
@@ -87,7 +64,6 @@ class Browser:
                 raise RuntimeError(f"Chromium ended at once with code {self.process.returncode}")
             if port_file.exists() and len(port_file.read_text().split()) == 2:
                 port = port_file.read_text().split()[0]
-                import urllib.request
                 with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
                     pages = [t for t in json.load(answer) if t["type"] == "page"]
                 if pages:
@@ -210,6 +186,5 @@ class Browser:
         return self.evaluate("document.activeElement && document.activeElement.id")
 
     def screenshot(self, path):
-        import base64
         shot = self.send("Page.captureScreenshot", format="png")
         pathlib.Path(path).write_bytes(base64.b64decode(shot["data"]))
