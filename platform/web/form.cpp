@@ -12,12 +12,22 @@
 
 // NOLINTBEGIN: the page's side, in JavaScript
 EM_JS(void, spanulo_set_title, (const char* title), { document.title = UTF8ToString(title); });
-// Width and height, each rounded up to a whole pixel, in one number.
-EM_JS(int, spanulo_text_extent, (int handle, const char* text), {
-  var measure = SpanuloPage.get(handle);
-  measure.textContent = UTF8ToString(text);
-  var box = measure.getBoundingClientRect();
-  return Math.ceil(box.width) * 65536 + Math.ceil(box.height);
+// Width and height, each rounded up to a whole pixel, in one number. The width comes from
+// a canvas in the same font, which lays nothing out; the height of a line is the one thing
+// the page must lay out to know, once for each font.
+EM_JS(int, spanulo_text_extent, (int handle, const char* font, const char* text), {
+  var fontName = UTF8ToString(font);
+  var lines = SpanuloPage.lineHeights || (SpanuloPage.lineHeights = {});
+  if (!(fontName in lines)) {
+    var measure = SpanuloPage.get(handle);
+    measure.style.font = fontName;
+    measure.textContent = "0";
+    lines[fontName] = Math.ceil(measure.getBoundingClientRect().height);
+  }
+  var canvas = SpanuloPage.canvas || (SpanuloPage.canvas = document.createElement("canvas"));
+  var context = canvas.getContext("2d");
+  context.font = fontName;
+  return Math.ceil(context.measureText(UTF8ToString(text)).width) * 65536 + lines[fontName];
 });
 // After the next frame has been drawn: the first rendering opportunity paints, the one after
 // it begins once that paint is done.
@@ -32,7 +42,7 @@ EM_JS(void, spanulo_mark_painted, (), {
 // The controls were created in tab order, which is also their order in the page.
 EM_JS(void, spanulo_focus_first, (int handle), {
   var first = SpanuloPage.get(handle).querySelector("input, button");
-  if (first) first.focus();
+  if (first) first.focus({preventScroll : true});
 });
 // NOLINTEND
 
@@ -61,6 +71,7 @@ std::string CssColor(const TColor& Color) {
 
 void ApplyFont(const TElement& Element, const TFont& Font) {
   Element.SetStyle("font", CssFont(Font));
+
   Element.SetStyle("color", CssColor(Font.Color));
   std::string lines;
   if (Font.Style.contains(TFontStyle::Underline)) lines += "underline ";
@@ -85,6 +96,7 @@ TNativeForm::TNativeForm(TForm& Form) : form_(Form), element_("div"), measure_("
   element_.SetAttribute("class", "spanulo-form");
   element_.SetStyle("background", CssColor(Form.Color()));
   ApplyFont(element_, Form.FormFont());
+  font_ = CssFont(Form.FormFont());
   measure_.SetAttribute("class", "spanulo-measure");
   measure_.SetAttribute("aria-hidden", "true");
   element_.Append(measure_);
@@ -111,7 +123,7 @@ void TNativeForm::SetText(const std::string& Text) {
 }
 
 TSize TNativeForm::TextExtent(const std::string& Text) const {
-  const int extent = spanulo_text_extent(measure_.Handle(), Text.c_str());
+  const int extent = spanulo_text_extent(measure_.Handle(), font_.c_str(), Text.c_str());
   return {extent / 65'536, extent % 65'536};
 }
 
@@ -122,6 +134,7 @@ void TNativeForm::SetClientSize(const TSize& Size) {
 
 void TNativeForm::SetFont(const TFont& Font) {
   ApplyFont(element_, Font);
+  font_ = CssFont(Font);
 }
 
 // Centred: half the difference of the page's and the form's sizes, but never beyond the

@@ -31,6 +31,7 @@ private:
   TForm& form_;
   TElement element_;
   TElement measure_; // lays out a line of text as a label on the form would
+  std::string font_; // the form's font, as CSS writes it
 };
 
 // The CSS font of a description's font: its face, then the condensed DejaVu face (whose
