@@ -185,6 +185,12 @@ class Browser:
     def focused(self):
         return self.evaluate("document.activeElement && document.activeElement.id")
 
-    def screenshot(self, path):
-        shot = self.send("Page.captureScreenshot", format="png")
+    def screenshot(self, path, element_id=None):
+        """The page, or the element of that id alone, in CSS pixels."""
+        clip = {}
+        if element_id:
+            box = self.box(element_id)
+            clip = {"clip": {"x": box["left"], "y": box["top"], "width": box["width"],
+                             "height": box["height"], "scale": 1}}
+        shot = self.send("Page.captureScreenshot", format="png", **clip)
         pathlib.Path(path).write_bytes(base64.b64decode(shot["data"]))
