@@ -38,7 +38,8 @@ const std::string& TPropertyValue::AsIdentifier() const {
 }
 
 bool TPropertyValue::AsBoolean() const {
-  static constexpr std::array<TEnumName<bool>, 2> booleans{{{"False", false}, {"True", true}}};
+  static constexpr auto booleans =
+      std::to_array<TEnumName<bool>>({{"False", false}, {"True", true}});
   return AsEnum(booleans);
 }
 

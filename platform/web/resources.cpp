@@ -7,5 +7,5 @@
 std::string Backend::LoadFormResource(const std::string& Name) {
   for (const WebBackend::TFormResource& resource : WebBackend::FormResources())
     if (resource.ClassName == Name) return std::string(resource.Text);
-  throw EResNotFound("Resource " + Name + " not found");
+  throw ResourceNotFound(Name);
 }
