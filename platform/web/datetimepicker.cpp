@@ -37,7 +37,9 @@ public:
     Element().SetValue(isTime_ ? shown_.Time : shown_.Date);
   }
 
-  // The half of the value the input does not show stays the one it was given.
+  // The half of the value the input does not show stays the one it was given. While a field
+  // is empty or half typed the input holds no whole value ("") and the last one stays: the
+  // input must not be set under the user's fingers, which would end the typing.
   void HandleEvent() override {
     WebBackend::TNativeTime shown = shown_;
     (isTime_ ? shown.Time : shown.Date) = Element().Value();
