@@ -13,7 +13,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${spanulo_node_env})
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 # What the page downloads is the program: as small as the compiler makes it, across units.
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -flto -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
 # Node 18 and later have fetch(), and the loader of emscripten 3.1.6 then fetches the .wasm
 # by its file path, which fetch() refuses; without it, the loader reads the file.

@@ -19,22 +19,22 @@ namespace {
 // Every control stands at its place on its form, in CSS pixels, and draws its text in the
 // form's font (form controls take the browser's own unless told). A result is heard with
 // its caption from a part of it that only assistive technologies see.
-constexpr const char* Rules = R"(
-.spanulo-form { position: relative; overflow: hidden; box-sizing: content-box; }
-.spanulo-form > * { position: absolute; box-sizing: border-box; margin: 0; font: inherit; }
-.spanulo-label { white-space: pre; line-height: normal; padding: 0; }
-.spanulo-heard { position: absolute; width: 1px; height: 1px; overflow: hidden;
-                 clip-path: inset(50%); white-space: nowrap; }
-.spanulo-measure { visibility: hidden; white-space: pre; line-height: normal; }
-.spanulo-report { font: 13px sans-serif; white-space: pre-wrap; margin: 1em; }
-dialog.spanulo-error { font: 13px sans-serif; min-width: 16em; max-width: 32em; }
-dialog.spanulo-error h1 { font-size: 1em; margin: 0 0 0.75em; }
-dialog.spanulo-error p { display: flex; gap: 0.75em; align-items: center; white-space: pre-wrap;
-                         margin: 0 0 1em; }
-dialog.spanulo-error svg { flex: none; }
-dialog.spanulo-error div { text-align: right; }
-dialog.spanulo-error button { min-width: 6em; }
-)";
+// (Written tight: every byte is downloaded.)
+constexpr const char* Rules =
+    ".spanulo-form{position:relative;overflow:hidden;box-sizing:content-box}"
+    ".spanulo-form>*{position:absolute;box-sizing:border-box;margin:0;font:inherit}"
+    ".spanulo-label{white-space:pre;line-height:normal;padding:0}"
+    ".spanulo-heard{position:absolute;width:1px;height:1px;overflow:hidden;"
+    "clip-path:inset(50%);white-space:nowrap}"
+    ".spanulo-measure{visibility:hidden;white-space:pre;line-height:normal}"
+    ".spanulo-report{font:13px sans-serif;white-space:pre-wrap;margin:1em}"
+    ".spanulo-error{font:13px sans-serif;min-width:16em;max-width:32em}"
+    ".spanulo-error h1{font-size:1em;margin:0 0 .75em}"
+    ".spanulo-error p{display:flex;gap:.75em;align-items:center;white-space:pre-wrap;"
+    "margin:0 0 1em}"
+    ".spanulo-error svg{flex:none}"
+    ".spanulo-error div{text-align:right}"
+    ".spanulo-error button{min-width:6em}";
 
 TElement StyleSheet() {
   if (!spanulo_page_present())
