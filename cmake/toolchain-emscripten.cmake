@@ -11,8 +11,9 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${spanulo_node_env})
 
 # Errors are C++ exceptions, and handlers catch them: catching is off in emscripten's default.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-# What the page downloads is the program: as small as the compiler makes it, across units.
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Oz -flto -DNDEBUG")
+# What the page downloads is the program: as small as the compiler makes it, across units
+# (CMake adds its -Os, and the program's link optimises at -Oz).
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-flto")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
 # Node 18 and later have fetch(), and the loader of emscripten 3.1.6 then fetches the .wasm
