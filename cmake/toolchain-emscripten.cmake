@@ -11,9 +11,9 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${spanulo_node_env})
 
 # Errors are C++ exceptions, and handlers catch them: catching is off in emscripten's default.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
-# What the page downloads is the program: as small as the compiler makes it, across units
-# (CMake adds its -Os, and the program's link optimises at -Oz).
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-flto")
+# What the page downloads is the program: as small as the compiler makes it, across units.
+# In the cache before CMake fills it, so that its own -Os does not come after.
+set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG" CACHE STRING "Flags of a MinSizeRel build")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 
 # Node 18 and later have fetch(), and the loader of emscripten 3.1.6 then fetches the .wasm
