@@ -170,7 +170,8 @@ class TypedEntryTest(unittest.TestCase):
         rows = []
         for lang in sorted({c["locale"] for c in TABLES["typedDates"] + TABLES["typedTimes"]}):
             with browser.served(PAGE) as url, browser.Browser(lang=lang.replace("_", "-")) as b:
-                # The headless shell takes its formats from the renderer's locale alone.
+                # The renderer's locale too, besides --lang and LANG: whatever the browser
+                # takes its inputs' field order from, the locale is set there.
                 b.send("Emulation.setLocaleOverride", locale=lang.replace("_", "-"))
                 page = PageCase("run")
                 page.browser, page.url, page.query = b, url, ""
