@@ -55,6 +55,8 @@ EM_JS(int, spanulo_show_report, (const char* caption, const char* text), {
   root.replaceChildren();
   var report = document.createElement("div");
   report.className = "spanulo-report";
+  // Its own style: the toolkit's rules leave the page with the toolkit, right after.
+  report.style.cssText = "font: 13px sans-serif; white-space: pre-wrap; margin: 1em";
   report.setAttribute("role", "alert");
   var title = document.createElement("h1");
   title.textContent = UTF8ToString(caption);

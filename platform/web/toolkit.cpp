@@ -27,7 +27,6 @@ constexpr const char* Rules =
     ".spanulo-heard{position:absolute;width:1px;height:1px;overflow:hidden;"
     "clip-path:inset(50%);white-space:nowrap}"
     ".spanulo-measure{visibility:hidden;white-space:pre;line-height:normal}"
-    ".spanulo-report{font:13px sans-serif;white-space:pre-wrap;margin:1em}"
     ".spanulo-error{font:13px sans-serif;min-width:16em;max-width:32em}"
     ".spanulo-error h1{font-size:1em;margin:0 0 .75em}"
     ".spanulo-error p{display:flex;gap:.75em;align-items:center;white-space:pre-wrap;"
