@@ -5,6 +5,9 @@
 find_program(SPANULO_RSVG_CONVERT rsvg-convert REQUIRED)
 set(SPANULO_ICON_SVG ${PROJECT_SOURCE_DIR}/resources/linux/icons/${SPANULO_APP_ID}.svg)
 set(SPANULO_ICON_SIZES 16 24 32 48 64 128 256)
+if(SPANULO_BACKEND STREQUAL "web")
+  set(SPANULO_ICON_SIZES 192 512) # what a web app's manifest offers an installed page
+endif()
 set(SPANULO_ICONS_DIR ${PROJECT_BINARY_DIR}/icons)
 
 set(renders)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Spanulo and starts it on your display: the native Linux program by default,
-# the 32-bit Windows program under Wine with --windows.
+# the 32-bit Windows program under Wine with --windows, the page with --web (served on
+# 127.0.0.1 for any browser, until Ctrl+C).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,13 +10,18 @@ target=linux
 case "${1:-}" in
   "") ;;
   --windows) target=win32 ;;
-  *) echo "usage: scripts/run.sh [--windows]" >&2; exit 2 ;;
+  --web) target=web ;;
+  *) echo "usage: scripts/run.sh [--windows | --web]" >&2; exit 2 ;;
 esac
 
 say() { echo "run: $*" >&2; }
 
 scripts/setup.sh
-if [ "$target" = win32 ]; then what="Spanulo.exe for Windows"; else what=Spanulo; fi
+case "$target" in
+  win32) what="Spanulo.exe for Windows" ;;
+  web) what="the Spanulo page" ;;
+  *) what=Spanulo ;;
+esac
 say "building $what (the first build takes a minute or two on a small machine)"
 log=$(mktemp)
 if ! { cmake --preset "$target" && cmake --build --preset "$target" --target spanulo; } \
@@ -25,6 +31,11 @@ if ! { cmake --preset "$target" && cmake --build --preset "$target" --target spa
   exit 1
 fi
 rm -f "$log"
+
+if [ "$target" = web ]; then
+  say "serving build/web/page; open the address below in a browser"
+  exec python3 scripts/webserver.py build/web/page
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Spanulo is a desktop program and there is no display to show it on (neither DISPLAY" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every preset and runs every test: natively, both Windows builds under Wine, the
-# native build again under the sanitizers, the fuzzer and the static analysis.
+# native build again under the sanitizers, the fuzzer and the static analysis, and the page
+# in headless Chromium.
 # Installs what is missing first; quick when everything is already there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,7 @@ scripts/setup.sh
 spanulo_start_xvfb
 spanulo_prepare_wine "$root/build/wineprefix"
 
-presets=(linux win32 win64 linux-asan fuzz)
+presets=(linux win32 win64 linux-asan fuzz web)
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

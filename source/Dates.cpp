@@ -11,12 +11,12 @@ std::int32_t HoursOfDay(TDateTime Value) noexcept {
 
 std::int32_t MinutesOfDay(TDateTime Value) noexcept {
   const TTimeParts time = DecodeTime(Value);
-  return std::int32_t{time.Hour} * 60 + std::int32_t{time.Minute};
+  return std::int32_t{time.Hour} * MinutesPerHour + std::int32_t{time.Minute};
 }
 
 std::int32_t SecondsOfDay(TDateTime Value) noexcept {
   const TTimeParts time = DecodeTime(Value);
-  return std::int32_t{time.Hour} * 3'600 + std::int32_t{time.Minute} * 60 +
+  return std::int32_t{time.Hour} * SecondsPerHour + std::int32_t{time.Minute} * SecondsPerMinute +
          std::int32_t{time.Second};
 }
 

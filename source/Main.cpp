@@ -48,7 +48,8 @@ void TForm1::Button1Click(TObject* /*Sender*/) {
   lblDays->SetCaption(IntToStr(Dates::DayDifference(first, second)));
 }
 
-// Each result reads both pickers afresh, as each count is its own question.
+// Each result reads both pickers afresh, as each count is its own question. A time picker's
+// Date is its whole value, the time of day with it.
 void TForm1::Button2Click(TObject* /*Sender*/) {
   lblHours->SetCaption(
       IntToStr(Dates::HourDifference(DateTimePicker3->Date(), DateTimePicker4->Date())));

@@ -3,7 +3,8 @@
 # window and every control on it, and the peak resident memory, for Spanulo beside two
 # yardsticks of the same toolkit: the barest window, and the same dialog written in the
 # toolkit's plainest code. The programs take turns within one run (bench/startup/alternate.py);
-# the date arithmetic's ratio to its naive baseline follows.
+# the page follows beside a plain hand-written page (bench/startup/web.py), then the date
+# arithmetic's ratio to its naive baseline.
 #
 # What is measured is what ships: stripped copies of the programs. Spanulo's copy is made from
 # its test build, which with SPANULO_TEST_FAULTS=quit-after-paint ends the process at that
@@ -59,6 +60,12 @@ trap 'kill "$keeper" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm 
 sleep 2
 alternate "Spanulo=wine $out/win32/Spanulo.exe" "bare=wine $out/win32/bare.exe" \
   "reference=wine $out/win32/reference.exe"
+
+echo "The page, in headless Chromium:"
+cmake --preset web >/dev/null
+cmake --build --preset web --target spanulo_test >/dev/null
+/usr/bin/python3 "$root/bench/startup/web.py" --runs "$runs" build/web/test-page \
+  "$root/bench/startup/reference_web.html"
 
 build/linux/bench/spanulo_bench_dates --benchmark_format=json --benchmark_min_time=0.2 2>/dev/null |
   python3 "$root/bench/startup/dates_ratio.py"

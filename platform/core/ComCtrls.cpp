@@ -6,17 +6,17 @@
 namespace {
 const TControlClassRegistration<TDateTimePicker> pickerClass;
 
-constexpr std::array<TEnumName<TDateTimeKind>, 2> KindNames{
-    {{"dtkDate", TDateTimeKind::dtkDate}, {"dtkTime", TDateTimeKind::dtkTime}}};
-constexpr std::array<TEnumName<TCalAlignment>, 2> CalAlignmentNames{
+constexpr auto KindNames = std::to_array<TEnumName<TDateTimeKind>>(
+    {{"dtkDate", TDateTimeKind::dtkDate}, {"dtkTime", TDateTimeKind::dtkTime}});
+constexpr auto CalAlignmentNames = std::to_array<TEnumName<TCalAlignment>>(
     {{"dtaLeft", TCalAlignment::dtaLeft},
-     {"dtaRight", TCalAlignment::dtaRight, TFeature::CalendarAlignedRight}}};
-constexpr std::array<TEnumName<TDTDateFormat>, 2> DateFormatNames{
+     {"dtaRight", TCalAlignment::dtaRight, TFeature::CalendarAlignedRight}});
+constexpr auto DateFormatNames = std::to_array<TEnumName<TDTDateFormat>>(
     {{"dfShort", TDTDateFormat::dfShort},
-     {"dfLong", TDTDateFormat::dfLong, TFeature::PickerLongDate}}};
-constexpr std::array<TEnumName<TDTDateMode>, 2> DateModeNames{
+     {"dfLong", TDTDateFormat::dfLong, TFeature::PickerLongDate}});
+constexpr auto DateModeNames = std::to_array<TEnumName<TDTDateMode>>(
     {{"dmComboBox", TDTDateMode::dmComboBox},
-     {"dmUpDown", TDTDateMode::dmUpDown, TFeature::PickerUpDown}}};
+     {"dmUpDown", TDTDateMode::dmUpDown, TFeature::PickerUpDown}});
 
 std::int32_t DayOf(TDateTime Value) noexcept {
   return static_cast<std::int32_t>(Trunc(Value));
@@ -54,7 +54,7 @@ void TDateTimePicker::UserChanged(const TCalendarTime& Shown) {
 
 bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& Value) {
   using P = TDateTimePicker;
-  static constexpr std::array<TProperty<P>, 7> properties{{
+  static constexpr auto properties = std::to_array<TProperty<P>>({
       {"Date",
        [](P& D, const TPropertyValue& V) {
          D.SetDate(CheckedDateTime(V));
@@ -76,7 +76,7 @@ bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& V
          if (V.AsBoolean())
            throw EReadError("ParseInput = True is not supported: the pickers take no free text");
        }},
-  }};
+  });
   return SetByTable(properties, *this, Name, Value) || TControl::SetProperty(Name, Value);
 }
 

@@ -22,7 +22,8 @@ public:
   static const char* StaticClassName() noexcept { return "TDateTimePicker"; }
   bool TakesFocus() const noexcept override { return true; }
 
-  // The whole stored value, date and time of day together.
+  // The whole stored value, date and time of day together, on a time picker as on a date
+  // picker: the property's name is the platform's, and a time picker's value keeps its day.
   TDateTime Date() const noexcept { return value_; }
   // Sets the day of the value, keeping its time of day.
   void SetDate(TDateTime Value);

@@ -37,16 +37,17 @@ void RequireFeature(TFeature Feature, std::string_view What) {
 
 namespace {
 
-constexpr std::array<TEnumName<TColor>, 4> ColorNames{{{"clBtnFace", TColorRole::ButtonFace},
-                                                       {"clWindowText", TColorRole::WindowText},
-                                                       {"clBlack", TRgb{0, 0, 0}},
-                                                       {"clWhite", TRgb{255, 255, 255}}}};
+constexpr auto ColorNames =
+    std::to_array<TEnumName<TColor>>({{"clBtnFace", TColorRole::ButtonFace},
+                                      {"clWindowText", TColorRole::WindowText},
+                                      {"clBlack", TRgb{0, 0, 0}},
+                                      {"clWhite", TRgb{255, 255, 255}}});
 
 // A desktop colour written as a number: its index with the high bit set.
 constexpr std::int64_t DesktopColorBit = 0x8000'0000;
-constexpr std::array<std::pair<std::int64_t, TColorRole>, 2> DesktopColorNumbers{
+constexpr auto DesktopColorNumbers = std::to_array<std::pair<std::int64_t, TColorRole>>(
     {{DesktopColorBit | 15, TColorRole::ButtonFace},
-     {DesktopColorBit | 8, TColorRole::WindowText}}};
+     {DesktopColorBit | 8, TColorRole::WindowText}});
 
 TColor ColorFromNumber(std::int64_t Number, const TPropertyValue& Value) {
   // Negative as a 32-bit number, as a description writes a desktop colour.
@@ -60,15 +61,15 @@ TColor ColorFromNumber(std::int64_t Number, const TPropertyValue& Value) {
               static_cast<std::uint8_t>((bits >> 16) & 0xFF)};
 }
 
-constexpr std::array<TEnumName<TFontStyle>, 4> FontStyleNames{
+constexpr auto FontStyleNames = std::to_array<TEnumName<TFontStyle>>(
     {{"fsBold", TFontStyle::Bold, TFeature::BoldText},
      {"fsItalic", TFontStyle::Italic, TFeature::ItalicText},
      {"fsUnderline", TFontStyle::Underline, TFeature::UnderlinedText},
-     {"fsStrikeOut", TFontStyle::StrikeOut, TFeature::StruckOutText}}};
+     {"fsStrikeOut", TFontStyle::StrikeOut, TFeature::StruckOutText}});
 
 // The platform picks the character set that the text needs; a description can only leave it
 // to the platform.
-constexpr std::array<TEnumName<bool>, 1> CharsetNames{{{"DEFAULT_CHARSET", true}}};
+constexpr auto CharsetNames = std::to_array<TEnumName<bool>>({{"DEFAULT_CHARSET", true}});
 
 void SetFontHeight(TFont& Font, const TPropertyValue& Value) {
   const int height = Value.AsInteger();
@@ -81,7 +82,7 @@ void SetFontHeight(TFont& Font, const TPropertyValue& Value) {
   Font.HeightIncludesLeading = height > 0;
 }
 
-constexpr std::array<TProperty<TFont>, 5> FontProperties{{
+constexpr auto FontProperties = std::to_array<TProperty<TFont>>({
     {"Name", [](TFont& F, const TPropertyValue& V) { F.Name = V.AsString(); }},
     {"Height", SetFontHeight},
     {"Charset", [](TFont&, const TPropertyValue& V) { V.AsEnum(CharsetNames); }},
@@ -92,7 +93,7 @@ constexpr std::array<TProperty<TFont>, 5> FontProperties{{
        for (const std::string& name : V.AsSet())
          F.Style.insert(TPropertyValue(TIdentifier{name}).AsEnum(FontStyleNames));
      }},
-}};
+});
 
 } // namespace
 
@@ -137,7 +138,7 @@ const TFont& TControl::Font() const {
 }
 
 bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Value) {
-  static constexpr std::array<TProperty<TControl>, 6> properties{{
+  static constexpr auto properties = std::to_array<TProperty<TControl>>({
       {"Left", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Left, V); }},
       {"Top", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Top, V); }},
       {"Width", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Width, V); }},
@@ -149,7 +150,7 @@ bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Valu
          C.tabOrder_ = V.AsInteger();
          if (C.tabOrder_ < 0) throw EReadError("TabOrder must not be negative");
        }},
-  }};
+  });
   return SetByTable(properties, *this, Property, Value);
 }
 

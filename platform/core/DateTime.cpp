@@ -130,7 +130,7 @@ TDateTime DateTimeDifference(TDateTime First, TDateTime Second) noexcept {
 TTimeParts DecodeTime(TDateTime Value) noexcept {
   const auto millisecond = static_cast<std::uint32_t>(MillisecondOfTheDay(Value));
   return {static_cast<std::uint16_t>(millisecond / MillisecondsPerHour),
-          static_cast<std::uint16_t>(millisecond / MillisecondsPerMinute % 60),
+          static_cast<std::uint16_t>(millisecond / MillisecondsPerMinute % MinutesPerHour),
           static_cast<std::uint16_t>(millisecond % MillisecondsPerMinute / MillisecondsPerSecond),
           static_cast<std::uint16_t>(millisecond % MillisecondsPerSecond)};
 }

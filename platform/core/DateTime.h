@@ -11,7 +11,9 @@
 
 using TDateTime = double;
 
-inline constexpr std::int32_t HoursPerDay = 24;
+inline constexpr std::int32_t MinutesPerHour = 60;
+inline constexpr std::int32_t SecondsPerMinute = 60;
+inline constexpr std::int32_t SecondsPerHour = 3'600;
 inline constexpr std::int32_t MillisecondsPerSecond = 1'000;
 inline constexpr std::int32_t MillisecondsPerMinute = 60'000;
 inline constexpr std::int32_t MillisecondsPerHour = 3'600'000;

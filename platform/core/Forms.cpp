@@ -82,20 +82,20 @@ void TFormClass::ApplyAccessibility(TForm& Form) const {
 
 namespace {
 
-constexpr std::array<TEnumName<TFormBorderStyle>, 6> BorderStyleNames{
+constexpr auto BorderStyleNames = std::to_array<TEnumName<TFormBorderStyle>>(
     {{"bsNone", TFormBorderStyle::bsNone, TFeature::FrameNone},
      {"bsSingle", TFormBorderStyle::bsSingle, TFeature::FrameSingle},
      {"bsSizeable", TFormBorderStyle::bsSizeable, TFeature::FrameSizeable},
      {"bsDialog", TFormBorderStyle::bsDialog, TFeature::FrameDialog},
      {"bsToolWindow", TFormBorderStyle::bsToolWindow, TFeature::FrameToolWindow},
-     {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin, TFeature::FrameSizeableToolWindow}}};
+     {"bsSizeToolWin", TFormBorderStyle::bsSizeToolWin, TFeature::FrameSizeableToolWindow}});
 
-constexpr std::array<TEnumName<TPosition>, 5> PositionNames{
+constexpr auto PositionNames = std::to_array<TEnumName<TPosition>>(
     {{"poDesigned", TPosition::poDesigned, TFeature::PlacedAsDesigned},
      {"poDefault", TPosition::poDefault, TFeature::PlacedByThePlatform},
      {"poDefaultPosOnly", TPosition::poDefaultPosOnly, TFeature::PlacedByThePlatform},
      {"poDefaultSizeOnly", TPosition::poDefaultSizeOnly, TFeature::PlacedByThePlatform},
-     {"poScreenCenter", TPosition::poScreenCenter, TFeature::CentredOnTheScreen}}};
+     {"poScreenCenter", TPosition::poScreenCenter, TFeature::CentredOnTheScreen}});
 
 } // namespace
 
@@ -218,7 +218,7 @@ void TForm::Closed() {
 
 bool TForm::SetProperty(std::string_view Property, const TPropertyValue& Value) {
   using F = TForm;
-  static constexpr std::array<TProperty<F>, 10> properties{{
+  static constexpr auto properties = std::to_array<TProperty<F>>({
       {"BorderStyle",
        [](F& Form, const TPropertyValue& V) { Form.borderStyle_ = V.AsEnum(BorderStyleNames); }},
       {"Position",
@@ -242,7 +242,7 @@ bool TForm::SetProperty(std::string_view Property, const TPropertyValue& Value) 
       // A form's size is its client area's; the frame around it is the platform's.
       {"Width", [](F&, const TPropertyValue&) { RefuseOuterSize("Width"); }},
       {"Height", [](F&, const TPropertyValue&) { RefuseOuterSize("Height"); }},
-  }};
+  });
   if (Property.starts_with("Font.")) return font_.SetProperty(Property.substr(5), Value);
   return SetByTable(properties, *this, Property, Value) || TControl::SetProperty(Property, Value);
 }

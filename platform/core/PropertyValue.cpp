@@ -1,9 +1,11 @@
 #include "PropertyValue.h"
 
+#include "DecimalText.h"
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -36,7 +38,8 @@ const std::string& TPropertyValue::AsIdentifier() const {
 }
 
 bool TPropertyValue::AsBoolean() const {
-  static constexpr std::array<TEnumName<bool>, 2> booleans{{{"False", false}, {"True", true}}};
+  static constexpr auto booleans =
+      std::to_array<TEnumName<bool>>({{"False", false}, {"True", true}});
   return AsEnum(booleans);
 }
 
@@ -55,13 +58,17 @@ std::string TPropertyValue::Describe() const {
   struct TDescriber {
     std::string operator()(std::int64_t v) const { return std::to_string(v); }
     std::string operator()(double v) const {
-      // The fewest digits that read back as the same number, as it was most likely written.
-      // (printf rather than to_chars: the C run-time has it already, to_chars's tables would
-      // add a fifth to the executable.)
+      // The fewest digits that read back as the same number, as it was most likely written:
+      // with a decimal point, as descriptions write it, whatever the C library's locale
+      // says. (printf rather than to_chars: the C run-time has it already, to_chars's tables
+      // would add a fifth to the executable. Read back by the description's own reader: the
+      // C library's strtod would bring its long double arithmetic into the page's module.)
       char text[32];
       for (int digits = 15; digits <= 17; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v) break;
+        std::replace(std::begin(text), std::end(text), ',', '.');
+        double back = 0;
+        if (ReadDecimal(text, back) && back == v) break;
       }
       return text;
     }

@@ -8,10 +8,10 @@ namespace {
 const TControlClassRegistration<TLabel> labelClass;
 const TControlClassRegistration<TButton> buttonClass;
 
-constexpr std::array<TEnumName<TAlignment>, 3> AlignmentNames{
+constexpr auto AlignmentNames = std::to_array<TEnumName<TAlignment>>(
     {{"taLeftJustify", TAlignment::taLeftJustify},
      {"taRightJustify", TAlignment::taRightJustify, TFeature::LabelAlignedRight},
-     {"taCenter", TAlignment::taCenter, TFeature::LabelCentred}}};
+     {"taCenter", TAlignment::taCenter, TFeature::LabelCentred}});
 
 // The form has neither a default nor a cancel button, so these may only be False.
 void OnlyFalse(std::string_view Property, const TPropertyValue& Value) {
@@ -22,11 +22,11 @@ void OnlyFalse(std::string_view Property, const TPropertyValue& Value) {
 } // namespace
 
 bool TLabel::SetProperty(std::string_view Name, const TPropertyValue& Value) {
-  static constexpr std::array<TProperty<TLabel>, 2> properties{{
+  static constexpr auto properties = std::to_array<TProperty<TLabel>>({
       {"AutoSize", [](TLabel& L, const TPropertyValue& V) { L.autoSize_ = V.AsBoolean(); }},
       {"Alignment",
        [](TLabel& L, const TPropertyValue& V) { L.alignment_ = V.AsEnum(AlignmentNames); }},
-  }};
+  });
   return SetByTable(properties, *this, Name, Value) || TControl::SetProperty(Name, Value);
 }
 
@@ -114,10 +114,10 @@ void TButton::Click() {
 }
 
 bool TButton::SetProperty(std::string_view Name, const TPropertyValue& Value) {
-  static constexpr std::array<TProperty<TButton>, 2> properties{{
+  static constexpr auto properties = std::to_array<TProperty<TButton>>({
       {"Default", [](TButton&, const TPropertyValue& V) { OnlyFalse("Default", V); }},
       {"Cancel", [](TButton&, const TPropertyValue& V) { OnlyFalse("Cancel", V); }},
-  }};
+  });
   return SetByTable(properties, *this, Name, Value) || TControl::SetProperty(Name, Value);
 }
 

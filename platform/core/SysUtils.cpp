@@ -2,9 +2,20 @@
 
 #include <charconv>
 
+namespace {
+// WebAssembly's code lies outside its memory and has no addresses a pointer can hold: a
+// return address there could only be read from a stack trace, with a converter the module
+// would carry for that alone. Its errors are raised at no address.
+#if defined(__wasm__)
+#define SPANULO_RETURN_ADDRESS() nullptr
+#else
+#define SPANULO_RETURN_ADDRESS() __builtin_return_address(0)
+#endif
+} // namespace
+
 // Not inlined, so that the return address is a place in the code that raised the error.
 [[gnu::noinline]] Exception::Exception(const std::string& Message)
-    : std::runtime_error(Message), message_(Message), address_(__builtin_return_address(0)) {}
+    : std::runtime_error(Message), message_(Message), address_(SPANULO_RETURN_ADDRESS()) {}
 
 std::string IntToStr(std::int32_t Value) {
   char digits[12]; // "-2147483648" and room to spare

@@ -38,6 +38,12 @@ SPANULO_EXCEPTION_CLASS(EReadError, Exception);
 // An operation was asked of a component in a state that does not allow it.
 SPANULO_EXCEPTION_CLASS(EInvalidOperation, Exception);
 
+// The error of a resource missing from the executable, in the one wording every backend
+// gives it: "Resource TFORM1 not found".
+inline EResNotFound ResourceNotFound(const std::string& Name) {
+  return EResNotFound("Resource " + Name + " not found");
+}
+
 // Base ten, a leading '-' when negative, no grouping, no padding.
 std::string IntToStr(std::int32_t Value);
 

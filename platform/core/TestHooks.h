@@ -8,28 +8,41 @@
 
 namespace TestHooks {
 
+// Each fault, as its enumerator and the name SPANULO_TEST_FAULTS gives it: one list, expanded
+// into the enumeration and into the names, so that the two cannot drift apart.
+//   PickerClass: the picker's window class cannot be found.
+//   BadForm: the form description read from the executable is corrupt.
+//   LabelText: setting a label's text fails.
+//   OutOfMemory: creating the form runs out of memory, and every allocation made while that
+//     error is handled fails as well (in a build without the sanitizers, which bring an
+//     allocator of their own).
+//   AutoDismiss: no fault, but a help for tests that run the program as a child process:
+//     an error box writes what it shows to the standard error stream and presses its own OK.
+//   QuitAfterPaint: no fault either, the start-up benchmark's end point: once its main
+//     window and every control on it have painted for the first time, the program says so
+//     (FirstPaintDone) and ends.
+//   AnnotationInvalidArgument, AnnotationNotImplemented, AnnotationSucceeds: on Windows,
+//     every annotation of the system's accessible objects returns E_INVALIDARG, as for a
+//     property the system does not know, or E_NOTIMPL, as under Wine, or reports success
+//     without being made.
+// One fault a line, as clang-format would not keep them.
+// clang-format off
+#define SPANULO_ENUMERATE_TEST_FAULTS(Fault)                                                       \
+  Fault(PickerClass, "picker-class")                                                               \
+  Fault(BadForm, "bad-form")                                                                       \
+  Fault(LabelText, "label-text")                                                                   \
+  Fault(OutOfMemory, "out-of-memory")                                                              \
+  Fault(AutoDismiss, "auto-dismiss")                                                               \
+  Fault(QuitAfterPaint, "quit-after-paint")                                                        \
+  Fault(AnnotationInvalidArgument, "annotation-invalid-arg")                                       \
+  Fault(AnnotationNotImplemented, "annotation-not-implemented")                                    \
+  Fault(AnnotationSucceeds, "annotation-succeeds")
+// clang-format on
+
 enum class TFault {
-  PickerClass, // "picker-class": the picker's window class cannot be found
-  BadForm,     // "bad-form": the form description read from the executable is corrupt
-  LabelText,   // "label-text": setting a label's text fails
-  // "out-of-memory": creating the form runs out of memory, and every allocation made while
-  // that error is handled fails as well (in a build without the sanitizers, which bring an
-  // allocator of their own).
-  OutOfMemory,
-  // "auto-dismiss": no fault, but a help for tests that run the program as a child process:
-  // an error box writes what it shows to the standard error stream and presses its own OK.
-  AutoDismiss,
-  // "quit-after-paint": no fault either, the start-up benchmark's end point: once its main
-  // window and every control on it have painted for the first time, the program says so
-  // (FirstPaintDone) and ends.
-  QuitAfterPaint,
-  // "annotation-invalid-arg", "annotation-not-implemented", "annotation-succeeds": on
-  // Windows, every annotation of the system's accessible objects returns E_INVALIDARG, as
-  // for a property the system does not know, or E_NOTIMPL, as under Wine, or reports
-  // success without being made.
-  AnnotationInvalidArgument,
-  AnnotationNotImplemented,
-  AnnotationSucceeds,
+#define SPANULO_FAULT_ENUMERATOR(Enumerator, Name) Enumerator,
+  SPANULO_ENUMERATE_TEST_FAULTS(SPANULO_FAULT_ENUMERATOR)
+#undef SPANULO_FAULT_ENUMERATOR
 };
 
 // Whether the fault is switched on; reads without allocating, for the error paths ask while

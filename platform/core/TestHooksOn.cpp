@@ -10,16 +10,10 @@
 #include <string_view>
 
 namespace {
-// In the order of TFault.
-constexpr std::array<std::string_view, 9> FaultNames{"picker-class",
-                                                     "bad-form",
-                                                     "label-text",
-                                                     "out-of-memory",
-                                                     "auto-dismiss",
-                                                     "quit-after-paint",
-                                                     "annotation-invalid-arg",
-                                                     "annotation-not-implemented",
-                                                     "annotation-succeeds"};
+// In the order of TFault, from the same list.
+#define SPANULO_FAULT_NAME(Enumerator, Name) std::string_view(Name),
+constexpr auto FaultNames = std::to_array({SPANULO_ENUMERATE_TEST_FAULTS(SPANULO_FAULT_NAME)});
+#undef SPANULO_FAULT_NAME
 } // namespace
 
 bool TestHooks::Active(TFault Fault) noexcept {

@@ -11,7 +11,7 @@
 // The form descriptions lie under :/forms/, each named by its form class.
 std::string Backend::LoadFormResource(const std::string& Name) {
   QFile resource(QStringLiteral(":/forms/") + QString::fromStdString(Name));
-  if (!resource.exists()) throw EResNotFound("the resource " + Name + " is not in the executable");
+  if (!resource.exists()) throw ResourceNotFound(Name);
   if (!resource.open(QIODevice::ReadOnly))
     throw EOSError("the resource " + Name +
                    " could not be read: " + resource.errorString().toStdString());
@@ -23,7 +23,7 @@ std::string Backend::LoadFormResource(const std::string& Name) {
 QIcon QtBackend::LoadMainIcon() {
   const QDir pictures(QStringLiteral(":/icons/MAINICON"));
   const QStringList names = pictures.entryList(QDir::Files);
-  if (names.isEmpty()) throw EResNotFound("the icon MAINICON is not in the executable");
+  if (names.isEmpty()) throw ResourceNotFound("MAINICON");
   QIcon icon;
   for (const QString& name : names) {
     bool isSize = false;

@@ -7,7 +7,7 @@
 std::string Backend::LoadFormResource(const std::string& Name) {
   const HMODULE module = GetModuleHandleW(nullptr);
   const HRSRC found = FindResourceW(module, Win32Backend::Widen(Name).c_str(), RT_RCDATA);
-  if (!found) throw EResNotFound("Resource " + Name + " not found");
+  if (!found) throw ResourceNotFound(Name);
   const HGLOBAL loaded = LoadResource(module, found);
   if (!loaded) Win32Backend::ThrowLastError("LoadResource", "the resource " + Name);
   const void* bytes = LockResource(loaded);

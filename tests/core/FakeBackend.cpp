@@ -144,6 +144,6 @@ std::string Backend::ExecutablePath() {
 
 std::string Backend::LoadFormResource(const std::string& Name) {
   const auto found = State().Resources.find(Name);
-  if (found == State().Resources.end()) throw EResNotFound("resource " + Name + " not found");
+  if (found == State().Resources.end()) throw ResourceNotFound(Name);
   return found->second;
 }

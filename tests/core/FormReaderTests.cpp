@@ -198,7 +198,7 @@ TEST_F(FormReaderTest, MissingResourceIsNamed) {
     Application->CreateForm(form);
     FAIL();
   } catch (const EResNotFound& error) {
-    EXPECT_THAT(error.Message(), HasSubstr("TProbeForm"));
+    EXPECT_EQ(error.Message(), "Resource TProbeForm not found");
   }
   EXPECT_EQ(form, nullptr);
 }

@@ -58,13 +58,19 @@ TEST(Exception, CarriesItsMessageClassNameAndAddress) {
     EXPECT_STREQ(error.ClassName(), "EReadError");
     readErrorAddress = error.Address();
   }
-  EXPECT_NE(readErrorAddress, nullptr);
   try {
     RaiseOSError();
   } catch (const Exception& error) {
     EXPECT_STREQ(error.ClassName(), "EOSError");
+#if defined(__wasm__)
+    // WebAssembly's code has no addresses: every error is raised at none.
+    EXPECT_EQ(readErrorAddress, nullptr);
+    EXPECT_EQ(error.Address(), nullptr);
+#else
+    EXPECT_NE(readErrorAddress, nullptr);
     // Raised elsewhere, so found elsewhere.
     EXPECT_NE(error.Address(), readErrorAddress);
+#endif
   }
   EXPECT_STREQ(Exception("plain").ClassName(), "Exception");
 }

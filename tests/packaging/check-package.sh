@@ -3,10 +3,13 @@
 # user's desktop would: for the .deb, lintian, the files the desktop needs, installed into a
 # scratch root, and the installed program started on its own X server, with nothing loaded
 # that the package's dependencies (without recommends) do not bring; for the .zip, what
-# Spanulo.exe imports. Packing twice gives the same bytes.
-# usage: check-package.sh <build dir> <program> (deb|zip) <objdump>
+# Spanulo.exe imports; for the page's .zip, the folder a browser is served. Packing twice gives
+# the same bytes.
+# usage: check-package.sh <build dir> <program> (deb|zip|web) <objdump>
 set -euo pipefail
 build=$1 program=$2 kind=$3 objdump=$4
+extension=$kind
+[ "$kind" = web ] && extension=zip
 here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
@@ -17,11 +20,11 @@ fail() {
 pack() {
   rm -rf "$1"
   cpack --config "$build/CPackConfig.cmake" -B "$1" >/dev/null
-  find "$1" -maxdepth 1 -name "*.$kind" | head -n 1
+  find "$1" -maxdepth 1 -name "*.$extension" | head -n 1
 }
 
 package=$(pack "$build/packages")
-[ -n "$package" ] || fail "no .$kind package was made"
+[ -n "$package" ] || fail "no .$extension package was made"
 echo "package $(basename "$package"): $(stat -c %s "$package") bytes"
 echo "program $(basename "$program"): $(stat -c %s "$program") bytes"
 again=$(pack "$build/packages-again")
@@ -141,6 +144,13 @@ if [ "$kind" = deb ]; then
     [[ $library =~ $allowed ]] || fail "the program links $library"
   done <<<"$needed"
   check_installed_program_starts
+elif [ "$kind" = web ]; then
+  [[ $(basename "$package") =~ ^spanulo-[0-9.]+-web\.zip$ ]] || fail "the package is not spanulo-<version>-web.zip"
+  listed=$(unzip -Z1 "$package" | LC_ALL=C sort | tr '\n' ' ')
+  wanted="Spanulo.js Spanulo.wasm index.html manifest.webmanifest spanulo-192.png spanulo-512.png spanulo.svg sw.js "
+  [ "$listed" = "$wanted" ] || fail "the package holds $listed, not $wanted"
+  unzip -p "$package" Spanulo.wasm | cmp - "${program%.js}.wasm" || fail "the packed module is not the built one"
+  echo "the page's files, as served: $listed"
 else
   shipped=$(unzip -l "$package" | awk '$4 == "Spanulo.exe" { print $1 }')
   [ -n "$shipped" ] || fail "Spanulo.exe is not in the package"

@@ -19,9 +19,9 @@
 namespace {
 
 // One small form class a description, each of its own name, with one picker.
-constexpr std::array<const char*, 6> ProbeClasses{"TRightCalendarProbe", "TFramelessProbe",
-                                                  "TSingleProbe",        "TSizeableProbe",
-                                                  "TToolWindowProbe",    "TSizeableToolProbe"};
+constexpr auto ProbeClasses =
+    std::to_array<const char*>({"TRightCalendarProbe", "TFramelessProbe", "TSingleProbe",
+                                "TSizeableProbe", "TToolWindowProbe", "TSizeableToolProbe"});
 
 template <std::size_t N> class TProbe : public TForm {
 public:

@@ -72,12 +72,12 @@ TEST_F(MainWindow, LaysOutEveryControlWhereTheDescriptionPutsIt) {
     std::string_view Name;
     QRect Bounds;
   };
-  const std::array<TPlace, 6> controls{{{"DateTimePicker1", {28, 20, 186, 21}},
-                                        {"DateTimePicker2", {28, 52, 186, 21}},
-                                        {"DateTimePicker3", {28, 120, 186, 21}},
-                                        {"DateTimePicker4", {28, 148, 186, 21}},
-                                        {"Button1", {240, 20, 75, 25}},
-                                        {"Button2", {240, 120, 75, 25}}}};
+  const auto controls = std::to_array<TPlace>({{"DateTimePicker1", {28, 20, 186, 21}},
+                                               {"DateTimePicker2", {28, 52, 186, 21}},
+                                               {"DateTimePicker3", {28, 120, 186, 21}},
+                                               {"DateTimePicker4", {28, 148, 186, 21}},
+                                               {"Button1", {240, 20, 75, 25}},
+                                               {"Button2", {240, 120, 75, 25}}});
   for (const TPlace& control : controls)
     EXPECT_EQ(Find<QWidget>(control.Name).geometry(), control.Bounds) << control.Name;
   EXPECT_EQ(Button(1).text(), "Calculate");
@@ -91,12 +91,12 @@ TEST_F(MainWindow, LabelsFitTheirCaptionsAndEndBeforeTheirResults) {
     std::string_view Caption, Label, Result;
     QPoint CaptionAt, ResultAt;
   };
-  const std::array<TRow, 5> rows{
-      {{"Days between:", "Label1", "lblDays", {32, 88}, {112, 88}},
-       {"Hours", "Label2", "lblHours", {32, 188}, {100, 188}},
-       {"Minutes", "Label4", "lblMinutes", {32, 208}, {100, 208}},
-       {"Seconds", "Label6", "lblSeconds", {32, 228}, {100, 228}},
-       {"Milliseconds", "Label8", "lblMilliseconds", {32, 248}, {100, 248}}}};
+  const auto rows =
+      std::to_array<TRow>({{"Days between:", "Label1", "lblDays", {32, 88}, {112, 88}},
+                           {"Hours", "Label2", "lblHours", {32, 188}, {100, 188}},
+                           {"Minutes", "Label4", "lblMinutes", {32, 208}, {100, 208}},
+                           {"Seconds", "Label6", "lblSeconds", {32, 228}, {100, 228}},
+                           {"Milliseconds", "Label8", "lblMilliseconds", {32, 248}, {100, 248}}});
   for (const TRow& row : rows) {
     const QLabel& caption = Find<QLabel>(row.Label);
     const QLabel& result = Find<QLabel>(row.Result);
@@ -240,9 +240,9 @@ TEST_F(MainWindow, EachButtonRewritesOnlyItsOwnResults) {
 // The keyboard
 
 TEST_F(MainWindow, FocusStartsOnTheFirstPickerAndTabFollowsTheTabOrder) {
-  const std::array<std::string_view, 6> tabOrder{"DateTimePicker1", "DateTimePicker2",
-                                                 "DateTimePicker3", "DateTimePicker4",
-                                                 "Button1",         "Button2"};
+  const auto tabOrder =
+      std::to_array<std::string_view>({"DateTimePicker1", "DateTimePicker2", "DateTimePicker3",
+                                       "DateTimePicker4", "Button1", "Button2"});
   ASSERT_TRUE(Picker(1).hasFocus());
   EXPECT_EQ(Picker(1).currentSection(), QDateTimeEdit::MonthSection) << "the first field";
   for (std::size_t step = 1; step <= tabOrder.size(); ++step) {

@@ -43,8 +43,8 @@ inline constexpr std::array TimeCases{
 };
 
 // The label names, in the order the results above list them.
-inline constexpr std::array<std::string_view, 5> ResultLabels{
-    "lblDays", "lblHours", "lblMinutes", "lblSeconds", "lblMilliseconds"};
+inline constexpr auto ResultLabels = std::to_array<std::string_view>(
+    {"lblDays", "lblHours", "lblMinutes", "lblSeconds", "lblMilliseconds"});
 
 // At start both date pickers hold 2000-06-16 and both time pickers 12:00:00, so either
 // button leaves every result at "0".

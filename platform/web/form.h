@@ -1,0 +1,44 @@
+// The form's element, as the controls on it see it.
+#pragma once
+
+#include "Peers.h"
+#include "handles.h"
+
+#include <string>
+
+class TForm;
+
+namespace WebBackend {
+
+// NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TControlPeer forbids copies
+class TNativeForm final : public TFormPeer {
+public:
+  explicit TNativeForm(TForm& Form);
+
+  void SetBounds(const TRect& Bounds) override;
+  void SetText(const std::string& Text) override;
+  TSize TextExtent(const std::string& Text) const override;
+  void SetClientSize(const TSize& Size) override;
+  void SetFont(const TFont& Font) override;
+  // Each result's label is a polite live region of its own that tells every new result as
+  // it comes, repeated ones too (label.cpp): a second telling here would be heard twice.
+  void Announce(const std::string& /*Message*/) noexcept override {}
+  void Show() override;
+  // The controls' elements are their peers' own, and leave the page with them.
+  void ReleaseWindows() noexcept override {}
+
+  const TElement& Element() const noexcept { return element_; }
+  static TNativeForm& Of(TFormPeer& Peer);
+
+private:
+  TForm& form_;
+  TElement element_;
+  TElement measure_; // lays out a line of text as a label on the form would
+  std::string font_; // the form's font, as CSS writes it
+};
+
+// The CSS font of a description's font: its face, then the condensed DejaVu face (whose
+// widths come closest to those the layout was made for), then the system's sans-serif.
+std::string CssFont(const TFont& Font);
+
+} // namespace WebBackend

@@ -1,0 +1,351 @@
+"""The page in headless Chromium, used as people use it: keys typed into the browser's own
+date and time inputs, clicks on the buttons, Tab and Enter, the accessibility tree the
+browser builds, and the page again with the network gone."""
+
+import contextlib
+import json
+import os
+import pathlib
+import unittest
+
+import browser
+
+PAGE = pathlib.Path(os.environ["SPANULO_PAGE"])
+TEST_PAGE = pathlib.Path(os.environ["SPANULO_TEST_PAGE"])
+TABLES = json.loads(pathlib.Path(os.environ["SPANULO_SCENARIOS"]).read_text())
+RECORDS = pathlib.Path(os.environ["SPANULO_RECORDS"])
+
+PICKERS = ["DateTimePicker1", "DateTimePicker2", "DateTimePicker3", "DateTimePicker4"]
+TAB_ORDER = PICKERS + ["Button1", "Button2"]
+TIME_RESULTS = ["lblHours", "lblMinutes", "lblSeconds", "lblMilliseconds"]
+# A caption and the result it names.
+CAPTIONS = {"lblDays": "Label1", "lblHours": "Label2", "lblMinutes": "Label4",
+            "lblSeconds": "Label6", "lblMilliseconds": "Label8"}
+
+
+class PageCase(unittest.TestCase):
+    """One browser for the class, the page loaded afresh for each test."""
+
+    lang = "en-US"
+    folder = PAGE
+    query = ""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.served(cls.folder)
+        cls.url = cls.server.__enter__()
+        cls.browser = browser.Browser(lang=cls.lang)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.__exit__(None, None, None)
+
+    def setUp(self):
+        self.load()
+
+    def load(self, query=None):
+        self.browser.open(self.url + (self.query if query is None else query))
+        self.browser.wait_for("!!document.getElementById('Button2') || "
+                              "!!document.querySelector('.spanulo-report')")
+
+    # What a user does, in en-US: month, day, year; a 12-hour clock with AM and PM.
+
+    def set_date(self, picker, date):
+        year, month, day = date
+        self.browser.click_element(picker, x_offset=10)  # the first field, the month
+        self.browser.type(f"{month:02}{day:02}{year:04}")
+
+    def set_time(self, picker, time):
+        hour, minute, second, _ = time
+        self.browser.click_element(picker, x_offset=10)  # the first field, the hour
+        self.browser.type(f"{(hour + 11) % 12 + 1:02}{minute:02}{second:02}")
+        self.browser.type("P" if hour >= 12 else "A")
+
+    def value(self, picker):
+        return self.browser.evaluate(f"document.getElementById('{picker}').value")
+
+    def results(self, labels):
+        return [self.browser.text_of(label) for label in labels]
+
+
+class ScenarioTest(PageCase):
+    def test_start_leaves_every_result_at_zero(self):
+        self.assertEqual(self.value("DateTimePicker1"), "2000-06-16")
+        self.assertEqual(self.value("DateTimePicker2"), "2000-06-16")
+        self.assertEqual(self.value("DateTimePicker3"), "12:00:00")
+        self.assertEqual(self.value("DateTimePicker4"), "12:00:00")
+        self.browser.click_element("Button1")
+        self.browser.click_element("Button2")
+        self.assertEqual(self.results(TABLES["resultLabels"]), ["0"] * 5)
+
+    def test_date_cases(self):
+        for case in TABLES["dates"]:
+            with self.subTest(case["name"]):
+                self.load()
+                self.set_date("DateTimePicker1", case["first"])
+                self.set_date("DateTimePicker2", case["second"])
+                self.browser.click_element("Button1")
+                self.assertEqual(self.browser.text_of("lblDays"), case["days"])
+                # The lower group's results are untouched.
+                self.assertEqual(self.results(TIME_RESULTS), ["0"] * 4)
+
+    def test_time_cases(self):
+        for case in TABLES["times"]:
+            with self.subTest(case["name"]):
+                self.load()
+                self.set_time("DateTimePicker3", case["first"])
+                self.set_time("DateTimePicker4", case["second"])
+                self.browser.click_element("Button2")
+                self.assertEqual(self.results(TIME_RESULTS), case["results"])
+                self.assertEqual(self.browser.text_of("lblDays"), "0")
+
+    def test_a_result_waits_for_its_button(self):
+        self.set_date("DateTimePicker1", [2000, 6, 10])
+        self.assertEqual(self.browser.text_of("lblDays"), "0")
+        self.browser.click_element("Button1")
+        self.assertEqual(self.browser.text_of("lblDays"), "6")
+        self.set_date("DateTimePicker2", [2000, 6, 11])
+        self.assertEqual(self.browser.text_of("lblDays"), "6")
+
+    def test_a_storm_of_keys_and_clicks_leaves_shown_and_computed_alike(self):
+        import random
+        generator = random.Random(17)
+        keys = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Tab", "Backspace"]
+        for _ in range(150):
+            action = generator.random()
+            if action < 0.3:
+                self.browser.click_element(generator.choice(PICKERS),
+                                           x_offset=generator.randint(4, 150))
+            elif action < 0.8:
+                self.browser.press(generator.choice(keys))
+            else:
+                self.browser.type(str(generator.randint(0, 9)))
+        # Whatever the fields hold now, a whole value is what the program computes with.
+        for date_picker in ("DateTimePicker1", "DateTimePicker2"):
+            if not self.value(date_picker):
+                self.set_date(date_picker, [2000, 6, 16])
+        self.browser.click_element("Button1")
+        expected = self.browser.evaluate(
+            "Math.round((new Date(document.getElementById('DateTimePicker2').value) - "
+            "new Date(document.getElementById('DateTimePicker1').value)) / 864e5)")
+        self.assertEqual(self.browser.text_of("lblDays"), str(expected))
+
+
+class KeyboardTest(PageCase):
+    def test_focus_starts_on_the_first_picker_and_tab_follows_tab_order(self):
+        self.assertEqual(self.browser.focused(), "DateTimePicker1")
+        seen = []
+        for _ in TAB_ORDER:
+            seen.append(self.browser.focused())
+            # Tab moves on from the last field of a picker: a date input has three.
+            start = self.browser.focused()
+            while self.browser.focused() == start:
+                self.browser.press("Tab")
+        self.assertEqual(seen, TAB_ORDER)
+        self.browser.shift_tab()
+        self.assertEqual(self.browser.focused(), "Button2")
+
+    def test_enter_presses_only_a_focused_button_and_escape_nothing(self):
+        self.set_date("DateTimePicker1", [2000, 6, 10])
+        self.browser.press("Enter")
+        self.browser.press("Escape")
+        self.assertEqual(self.browser.text_of("lblDays"), "0")
+        self.browser.evaluate("document.getElementById('Button1').focus()")
+        self.browser.press("Escape")
+        self.assertEqual(self.browser.text_of("lblDays"), "0")
+        self.browser.press("Enter")
+        self.assertEqual(self.browser.text_of("lblDays"), "6")
+        self.browser.evaluate("document.getElementById('Button2').focus()")
+        self.browser.type(" ")
+        self.assertEqual(self.results(TIME_RESULTS), ["0"] * 4)
+
+
+class TypedEntryTest(unittest.TestCase):
+    """The typed-entry table, typed from the first field of each picker, in each locale's
+    browser. The browser's date input has field rules of its own; what it makes of each
+    case is recorded, and the program must compute with exactly what the input shows."""
+
+    def test_typed_entry_per_locale(self):
+        rows = []
+        for lang in sorted({c["locale"] for c in TABLES["typedDates"] + TABLES["typedTimes"]}):
+            with browser.served(PAGE) as url, browser.Browser(lang=lang.replace("_", "-")) as b:
+                # The renderer's locale too, besides --lang and LANG: whatever the browser
+                # takes its inputs' field order from, the locale is set there.
+                b.send("Emulation.setLocaleOverride", locale=lang.replace("_", "-"))
+                page = PageCase("run")
+                page.browser, page.url, page.query = b, url, ""
+                for case in [c for c in TABLES["typedDates"] if c["locale"] == lang]:
+                    rows.append(self.type_date(page, case))
+                for case in [c for c in TABLES["typedTimes"] if c["locale"] == lang]:
+                    rows.append(self.type_time(page, case))
+        RECORDS.mkdir(parents=True, exist_ok=True)
+        table = ["| --lang | keys | the input holds | shown | expected | |",
+                 "|---|---|---|---|---|---|"]
+        table += [f"| {r['lang']} | `{r['keys']}` | {r['value'] or '(incomplete)'} | "
+                  f"{r['shown']} | {r['expected']} | {'as typed' if r['same'] else 'differs'} |"
+                  for r in rows]
+        (RECORDS / "typed-entry.md").write_text("\n".join(table) + "\n")
+        print("\n".join(table))
+        for row in rows:
+            with self.subTest(lang=row["lang"], keys=row["keys"]):
+                self.assertEqual(row["shown"], row["computed"], "shown and computed differ")
+
+    # What each group counts its pickers' values to, from what the first picker holds, and
+    # with the second at its start value: 2000-06-16, 12:00:00.
+    COUNT_DAYS = ("v => v ? String(Math.round((Date.UTC(2000, 5, 16) - new Date(v + 'T00:00Z'))"
+                  " / 864e5)) : '0'")
+    COUNT_TIMES = ("v => { const p = v.split(':').map(Number); if (p.length < 2) return '0';"
+                   " const s = Math.abs(43200 - (p[0] * 3600 + p[1] * 60 + (p[2] || 0)));"
+                   " return [Math.floor(s / 3600), Math.floor(s / 60), s, s * 1000].join(' '); }")
+
+    @classmethod
+    def type_date(cls, page, case):
+        return cls.type_case(page, case, "DateTimePicker1", "Button1", ["lblDays"], [case["days"]],
+                             cls.COUNT_DAYS)
+
+    @classmethod
+    def type_time(cls, page, case):
+        return cls.type_case(page, case, "DateTimePicker3", "Button2", TIME_RESULTS,
+                             case["results"], cls.COUNT_TIMES)
+
+    @staticmethod
+    def type_case(page, case, picker, button, labels, expected, count):
+        page.load()
+        page.browser.click_element(picker, x_offset=10)  # its first field
+        page.browser.type(case["keys"])
+        page.browser.click_element(button)
+        value = page.value(picker)
+        computed = page.browser.evaluate(f"({count})({json.dumps(value)})")
+        shown = " ".join(page.results(labels))
+        expected = " ".join(expected)
+        return {"lang": case["locale"], "keys": case["keys"], "value": value, "shown": shown,
+                "computed": computed, "expected": expected, "same": shown == expected}
+
+
+class AccessibilityTest(PageCase):
+    def tree(self):
+        self.browser.send("Accessibility.enable")
+        return self.browser.send("Accessibility.getFullAXTree")["nodes"]
+
+    @staticmethod
+    def name(node):
+        return node.get("name", {}).get("value", "")
+
+    @staticmethod
+    def role(node):
+        return node.get("role", {}).get("value", "")
+
+    def test_every_control_and_result_is_named_and_the_results_are_live(self):
+        self.set_time("DateTimePicker3", [10, 30, 15, 0])
+        self.set_time("DateTimePicker4", [12, 45, 50, 0])
+        self.browser.click_element("Button2")
+        nodes = [n for n in self.tree() if not n.get("ignored")
+                 and self.role(n) not in ("StaticText", "InlineTextBox")]
+        names = {self.name(n): n for n in nodes}
+        for name, role in [("First date", "Date"), ("Second date", "Date"),
+                           ("First time", "InputTime"), ("Second time", "InputTime"),
+                           ("Calculate days between the dates", "button"),
+                           ("Calculate the time difference", "button"),
+                           ("Days between: 0", "status"), ("Hours: 2", "status"),
+                           ("Minutes: 135", "status"), ("Seconds: 8135", "status"),
+                           ("Milliseconds: 8135000", "status")]:
+            with self.subTest(name):
+                self.assertIn(name, names)
+                self.assertEqual(self.role(names[name]), role)
+        # Our controls, not the buttons the browser puts inside its inputs to open a picker.
+        focusable = [self.name(n) for n in nodes
+                     if self.role(n) in ("Date", "InputTime", "button")
+                     and not self.name(n).startswith("Show ")]
+        self.assertEqual(len(focusable), len(set(focusable)), "two controls share a name")
+        live = [n for n in nodes if self.role(n) == "status"]
+        for node in live:
+            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+            self.assertEqual(properties.get("live"), "polite", self.name(node))
+        # The eye's result alone is not heard twice.
+        texts = [self.name(n) for n in self.tree() if not n.get("ignored")
+                 and self.role(n) == "StaticText"]
+        self.assertNotIn("8135", texts)
+
+
+class LayoutTest(PageCase):
+    def test_no_caption_stands_over_a_result_or_a_control_outside_the_form(self):
+        self.set_date("DateTimePicker1", [9999, 12, 31])
+        self.set_date("DateTimePicker2", [1, 1, 1])
+        self.set_time("DateTimePicker3", [0, 0, 0, 0])
+        self.set_time("DateTimePicker4", [23, 59, 59, 0])
+        self.browser.click_element("Button1")
+        self.browser.click_element("Button2")
+        self.assertEqual(self.browser.text_of("lblDays"), "-3652058")
+        form = self.browser.box("Form1")
+        self.assertEqual((form["width"], form["height"]), (330, 279))
+        for result, caption in CAPTIONS.items():
+            with self.subTest(result):
+                label, value = self.browser.box(caption), self.browser.box(result)
+                self.assertLessEqual(label["left"] + label["width"], value["left"])
+                self.assertGreater(label["width"], 0)
+        for element in TAB_ORDER + list(CAPTIONS) + list(CAPTIONS.values()):
+            box = self.browser.box(element)
+            with self.subTest(element):
+                self.assertGreaterEqual(box["left"], form["left"])
+                self.assertLessEqual(box["left"] + box["width"], form["left"] + form["width"])
+                self.assertLessEqual(box["top"] + box["height"], form["top"] + form["height"])
+
+    def test_the_page_title_is_the_caption(self):
+        self.assertEqual(self.browser.evaluate("document.title"), "Spanulo")
+
+
+class OfflineTest(PageCase):
+    def test_a_page_loaded_once_opens_and_computes_without_a_network(self):
+        self.browser.wait_for("navigator.serviceWorker.ready.then(r => !!r.active)")
+        self.browser.wait_for("!!navigator.serviceWorker.controller || (location.reload(), false)")
+        # The network is gone for the page and its worker alike: the server itself is.
+        self.server.__exit__(None, None, None)
+        self.server = contextlib.nullcontext()
+        self.assertFalse(self.browser.evaluate(
+            "fetch('sw.js?probe', {cache: 'no-store'}).then(() => true, () => false)"))
+        self.load()
+        self.set_date("DateTimePicker1", [2000, 6, 10])
+        self.browser.click_element("Button1")
+        self.assertEqual(self.browser.text_of("lblDays"), "6")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+
+class FailureTest(PageCase):
+    folder = TEST_PAGE
+
+    def test_an_error_in_a_handler_shows_a_modal_box_and_the_page_carries_on(self):
+        self.load("?faults=label-text")
+        self.browser.click_element("Button1")
+        dialog = self.browser.wait_for(
+            "(() => { const d = document.querySelector('dialog[open]'); return d && "
+            "{title: d.querySelector('h1').textContent, text: d.querySelector('p').textContent,"
+            " modal: d.matches(':modal'), icon: !!d.querySelector('svg')}; })()")
+        self.assertEqual(dialog["title"], "Spanulo")
+        self.assertIn("label-text", dialog["text"])
+        self.assertTrue(dialog["text"].endswith("."))
+        self.assertTrue(dialog["modal"] and dialog["icon"])
+        self.assertEqual(self.browser.focused(), "")  # OK has the focus; it has no id
+        self.browser.press("Enter")
+        self.browser.wait_for("!document.querySelector('dialog')")
+        self.assertEqual(self.browser.focused(), "Button1")
+        self.browser.click_element("Button1")
+        self.browser.wait_for("!!document.querySelector('dialog[open]')")
+
+    def test_a_failed_start_shows_the_last_resort_report_in_place_of_the_form(self):
+        for fault, kind in [("picker-class", "EOSError"), ("bad-form", "EReadError")]:
+            with self.subTest(fault):
+                self.load(f"?faults={fault}")
+                report = self.browser.evaluate(
+                    "document.querySelector('.spanulo-report').innerText")
+                self.assertTrue(report.startswith("Application Error"), report)
+                self.assertIn(f"Exception {kind} in module Spanulo.test.wasm at ", report)
+                self.assertFalse(self.browser.evaluate("!!document.getElementById('Form1')"))
+                self.assertEqual(self.browser.evaluate("document.title"), "Application Error")
+
+
+if __name__ == "__main__":
+    unittest.main()
