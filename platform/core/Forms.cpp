@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -298,8 +299,10 @@ void TApplication::ShowException(const std::exception& Error) noexcept {
                           WithFullStop(own ? own->Message() : Error.what()));
   } catch (const std::exception& boxError) {
     // The box itself failed: the standard error stream is the last place to tell.
-    std::fprintf(stderr, "%s\n(and the error box could not be shown: %s)\n", Error.what(),
-                 boxError.what());
+    // Unformatted, so that no formatting code is linked for this one line.
+    for (const char* part :
+         {Error.what(), "\n(and the error box could not be shown: ", boxError.what(), ")\n"})
+      std::fputs(part, stderr);
   }
 }
 

@@ -2,8 +2,6 @@
 
 #include "SysUtils.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -52,19 +50,10 @@ void TPropertyValue::ThrowNotOneOf(std::span<const std::string_view> Names) cons
 }
 
 std::string TPropertyValue::Describe() const {
+  if (!written_.empty()) return written_;
   struct TDescriber {
     std::string operator()(std::int64_t v) const { return std::to_string(v); }
-    std::string operator()(double v) const {
-      // The fewest digits that read back as the same number, as it was most likely written.
-      // (printf rather than to_chars: the C run-time has it already, to_chars's tables would
-      // add a fifth to the executable.)
-      char text[32];
-      for (int digits = 15; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        if (std::strtod(text, nullptr) == v) break;
-      }
-      return text;
-    }
+    std::string operator()(double) const { return "a decimal number"; }
     std::string operator()(const std::string& v) const { return "'" + v + "'"; }
     std::string operator()(const TIdentifier& v) const { return v.Name; }
     std::string operator()(const TIdentifierSet& v) const {

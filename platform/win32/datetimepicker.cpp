@@ -6,8 +6,6 @@
 #include "calendartime.h"
 #include "childwindow.h"
 
-#include <cstdio>
-
 namespace Win32Backend {
 
 namespace {
@@ -39,12 +37,11 @@ const wchar_t* PickerClass() {
 }
 
 std::string Describe(const TCalendarTime& Moment) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u.%03u",
-                static_cast<int>(Moment.Date.Year), unsigned{Moment.Date.Month},
-                unsigned{Moment.Date.Day}, unsigned{Moment.Time.Hour}, unsigned{Moment.Time.Minute},
-                unsigned{Moment.Time.Second}, unsigned{Moment.Time.Millisecond});
-  return text;
+  const TDateParts& date = Moment.Date;
+  const TTimeParts& time = Moment.Time;
+  return IntToStr(date.Year, 4) + '-' + IntToStr(date.Month, 2) + '-' + IntToStr(date.Day, 2) +
+         ' ' + IntToStr(time.Hour, 2) + ':' + IntToStr(time.Minute, 2) + ':' +
+         IntToStr(time.Second, 2) + '.' + IntToStr(time.Millisecond, 3);
 }
 
 class TNativePicker final : public TNativeControl<TPickerPeer> {
