@@ -1,10 +1,11 @@
 #include "SysUtils.h"
 
 #include <charconv>
+#include <utility>
 
 // Not inlined, so that the return address is a place in the code that raised the error.
-[[gnu::noinline]] Exception::Exception(const std::string& Message)
-    : message_(Message), address_(__builtin_return_address(0)) {}
+[[gnu::noinline]] Exception::Exception(std::string Message)
+    : message_(std::move(Message)), address_(__builtin_return_address(0)) {}
 
 std::string IntToStr(std::int32_t Value) {
   char digits[12]; // "-2147483648" and room to spare

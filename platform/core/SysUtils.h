@@ -12,7 +12,7 @@
 // another kind, whose code would be linked into the program for that copy only.
 class Exception : public std::exception {
 public:
-  explicit Exception(const std::string& Message);
+  explicit Exception(std::string Message);
   const char* what() const noexcept override { return message_.c_str(); }
   virtual const char* ClassName() const noexcept { return "Exception"; }
   const std::string& Message() const noexcept { return message_; }
