@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace TestHooks {
 
@@ -23,6 +24,17 @@ enum class TFault {
   // window and every control on it have painted for the first time, the program says so
   // (FirstPaintDone) and ends.
   QuitAfterPaint,
+  // "font-callback": the font faces the form asks for count as missing, and the callback
+  // through which the system lists the others fails as if memory had run out.
+  FontCallback,
+  // "sign-in-density": the density of the screen as the system was signed in to is twice
+  // the real one, as after the user changed the scale without signing out; the window's own
+  // density is the real one.
+  SignInDensity,
+  // "calendar-font": no fault, a window into the program: each time a date picker's calendar
+  // drops down, the program writes the line "calendar font <height>" to the standard error
+  // stream, the height (in pixels, as the font was made) of the font the calendar draws in.
+  CalendarFont,
 };
 
 // Whether the fault is switched on; reads without allocating, for the error paths ask while
@@ -39,5 +51,9 @@ std::string DescriptionForTest(std::string Text);
 // Writes the line "painted" to the standard output stream, where the start-up benchmark
 // takes the time of the first complete paint from.
 void FirstPaintDone() noexcept;
+
+// Writes Line, and a line end, to the standard error stream, for a test that runs the
+// program to read; in the shipped program, nothing.
+void Note(std::string_view Line) noexcept;
 
 } // namespace TestHooks

@@ -11,8 +11,9 @@
 
 namespace {
 // In the order of TFault.
-constexpr std::array<std::string_view, 6> FaultNames{
-    "picker-class", "bad-form", "label-text", "out-of-memory", "auto-dismiss", "quit-after-paint"};
+constexpr std::array<std::string_view, 9> FaultNames{
+    "picker-class",     "bad-form",      "label-text",      "out-of-memory", "auto-dismiss",
+    "quit-after-paint", "font-callback", "sign-in-density", "calendar-font"};
 } // namespace
 
 bool TestHooks::Active(TFault Fault) noexcept {
@@ -34,6 +35,12 @@ std::string TestHooks::DescriptionForTest(std::string Text) {
   if (const auto at = Text.find(known); at != std::string::npos)
     Text.replace(at, known.size(), "TDateTimePickr");
   return Text;
+}
+
+void TestHooks::Note(std::string_view Line) noexcept {
+  std::fwrite(Line.data(), 1, Line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 void TestHooks::FirstPaintDone() noexcept {

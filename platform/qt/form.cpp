@@ -164,6 +164,8 @@ public:
     return {metrics.horizontalAdvance(QtBackend::ToQString(Text)), metrics.height()};
   }
 
+  int PixelsPerInch() const override { return window_->logicalDpiY(); }
+
   void SetClientSize(const TSize& Size) override {
     if (fixedFrame_)
       window_->setFixedSize(Size.Width, Size.Height);

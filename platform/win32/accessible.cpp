@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "SysUtils.h"
+#include "handles.h"
 #include "oserror.h"
 #include "text.h"
 
@@ -32,11 +33,6 @@ struct TComRelease {
 };
 template <class T> using TComPtr = std::unique_ptr<T, TComRelease>;
 
-struct TModuleRelease {
-  void operator()(HMODULE Module) const noexcept { FreeLibrary(Module); }
-};
-using TUniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, TModuleRelease>;
-
 // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): VARIANT is the union COM passes.
 VARIANT IntegerVariant(LONG Value) {
   VARIANT variant{};
@@ -52,26 +48,6 @@ bool HoldsInteger(const VARIANT& Variant, LONG Value) {
 
 bool IsSelf(const VARIANT& Child) {
   return HoldsInteger(Child, CHILDID_SELF);
-}
-
-// From the system folder only: a library of the same name beside the program is never it.
-TUniqueModule LoadSystemLibrary(const std::wstring& Name) {
-  std::wstring path(MAX_PATH, L'\0');
-  const UINT length = GetSystemDirectoryW(path.data(), MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    ThrowLastError("GetSystemDirectoryW", "the folder of " + Narrow(Name));
-  path.resize(length);
-  TUniqueModule module(LoadLibraryW((path + L'\\' + Name).c_str()));
-  if (!module) ThrowLastError("LoadLibraryW", Narrow(Name));
-  return module;
-}
-
-template <class TFunction>
-TFunction Resolve(const TUniqueModule& Module, const char* Name, const char* Library) {
-  const FARPROC found = GetProcAddress(Module.get(), Name);
-  if (!found) ThrowLastError("GetProcAddress", std::string(Library) + "!" + Name);
-  // The one cast that every function type converts through without a warning.
-  return reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(found));
 }
 
 void ThrowIfFailed(HRESULT Result, const char* Call, const std::string& Purpose) {

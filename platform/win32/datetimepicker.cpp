@@ -6,6 +6,8 @@
 #include "calendartime.h"
 #include "childwindow.h"
 
+#include <cstdlib>
+
 namespace Win32Backend {
 
 namespace {
@@ -65,6 +67,10 @@ public:
   }
 
   LRESULT Notify(const NMHDR& Header) override {
+    if (Header.code == DTN_DROPDOWN) {
+      GiveCalendarTheFont();
+      return 0;
+    }
     if (settingValue_) return 0;
     if (Header.code == DTN_DATETIMECHANGE) {
       const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
@@ -81,6 +87,26 @@ public:
   }
 
 private:
+  // The calendar that drops down is drawn in the system's default font unless given one: it
+  // takes the form's, at the density the form is laid out for now.
+  void GiveCalendarTheFont() {
+    const auto font = static_cast<WPARAM>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+    SendMessageW(Handle(), DTM_SETMCFONT, font, TRUE);
+    if (auto* const calendar =
+            reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0)))
+      SendMessageW(calendar, WM_SETFONT, font, TRUE);
+    if (TestHooks::Active(TestHooks::TFault::CalendarFont)) NoteCalendarFont();
+  }
+
+  void NoteCalendarFont() const {
+    auto* const calendar = reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0));
+    auto* const font =
+        calendar ? reinterpret_cast<HGDIOBJ>(SendMessageW(calendar, WM_GETFONT, 0, 0)) : nullptr;
+    LOGFONTW made{};
+    const bool known = font && GetObjectW(font, sizeof made, &made) == sizeof made;
+    TestHooks::Note("calendar font " + (known ? IntToStr(std::abs(made.lfHeight)) : "unknown"));
+  }
+
   void Report(const TCalendarTime& Shown) {
     reported_ = Shown;
     picker_.UserChanged(Shown);
