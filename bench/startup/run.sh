@@ -18,7 +18,17 @@ out="$root/build/bench-startup"
 
 . scripts/display.sh
 . scripts/wine-prefix.sh
+# Everything the run starts goes when it ends: the X server (where it started one), the
+# Wine session and Qt's runtime folder.
+SPANULO_XVFB_PID="" keeper="" runtime=""
+stop_all() {
+  [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
+  [ -z "$keeper" ] || wineserver -k 2>/dev/null || true
+  [ -z "$runtime" ] || rm -rf "$runtime"
+  [ -z "$SPANULO_XVFB_PID" ] || kill "$SPANULO_XVFB_PID" 2>/dev/null || true
+}
 [ -n "${DISPLAY:-}" ] || spanulo_start_xvfb
+trap stop_all EXIT
 # A prefix of its own whose windows are unmanaged: on bare Xvfb a managed window that goes
 # away makes Wine wait two seconds for a window manager that never answers, which no
 # desktop user sees and which would swamp every figure.
@@ -49,6 +59,9 @@ export QT_QPA_PLATFORM=xcb
 runtime=$(mktemp -d) # Qt wants a private runtime folder; a desktop session has one
 export XDG_RUNTIME_DIR=$runtime
 alternate "Spanulo=$out/linux/spanulo" "bare=$out/linux/bare" "reference=$out/linux/reference"
+echo "Linux, Qt 6 (offscreen):"
+QT_QPA_PLATFORM=offscreen alternate "Spanulo=$out/linux/spanulo" "bare=$out/linux/bare" \
+  "reference=$out/linux/reference"
 
 echo "Windows (32-bit), under Wine:"
 # One Wine session for all runs, as on a running desktop: its server and desktop processes
@@ -56,7 +69,6 @@ echo "Windows (32-bit), under Wine:"
 wineserver -p
 wine build/win32/bench/startup/idle_wine.exe &
 keeper=$!
-trap 'kill "$keeper" 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$runtime"' EXIT
 sleep 2
 alternate "Spanulo=wine $out/win32/Spanulo.exe" "bare=wine $out/win32/bare.exe" \
   "reference=wine $out/win32/reference.exe"

@@ -127,13 +127,13 @@ constexpr std::int32_t DayNumber(const TDateParts& Date) noexcept {
 constexpr TDateParts DateOfDayNumber(std::int32_t Day) noexcept {
   // z and the era in 64 bits: near the ends of the 32-bit day numbers z lies beyond them.
   const std::int64_t z = std::int64_t{Day} - DateTimeDetail::DaysFrom1899To1970 + 719'468;
-  const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097;                 // [-14695, 14703]
-  const auto doe = static_cast<std::int32_t>(z - era * 146'097);                  // [0, 146096]
+  const std::int64_t era = (z >= 0 ? z : z - 146'096) / 146'097; // [-14695, 14703]
+  const auto doe = static_cast<std::int32_t>(z - era * 146'097); // [0, 146096]
   const std::int32_t yoe = (doe - doe / 1'460 + doe / 36'524 - doe / 146'096) / 365; // [0, 399]
-  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);               // [0, 365]
-  const std::int32_t mp = (5 * doy + 2) / 153;                                    // [0, 11]
-  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                            // [1, 31]
-  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                               // [1, 12]
+  const std::int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                  // [0, 365]
+  const std::int32_t mp = (5 * doy + 2) / 153;                                       // [0, 11]
+  const std::int32_t d = doy - (153 * mp + 2) / 5 + 1;                               // [1, 31]
+  const std::int32_t m = mp < 10 ? mp + 3 : mp - 9;                                  // [1, 12]
   const auto y = static_cast<std::int32_t>(yoe + era * 400 + (m <= 2 ? 1 : 0));
   return {y, static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d)};
 }

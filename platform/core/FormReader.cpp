@@ -174,7 +174,7 @@ private:
     if (decimal) {
       double number = 0;
       if (!ReadDecimal(text, number)) throw EReadError("'" + written + "' is not a number");
-      return TPropertyValue(number);
+      return TPropertyValue(number, written);
     }
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);

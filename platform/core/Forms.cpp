@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -125,9 +126,16 @@ void TForm::CreateWindowAndControls() {
   design_ = {pixelsPerInch_, textHeight_, font_.PixelHeight, {ClientWidth(), ClientHeight()}};
   // Where the toolkit scales whole windows itself, its pixels are as dense as the design's.
   const Backend::TScreenDensity screen = Backend::ScreenDensity();
-  const int density = screen.ToolkitScales ? design_.PixelsPerInch : screen.PixelsPerInch;
+  int density = screen.ToolkitScales ? design_.PixelsPerInch : screen.PixelsPerInch;
   font_.PixelHeight = FontHeightAt(density);
   AttachPeer(Backend::CreateFormPeer(*this));
+  // The window is made at the screen's density, and then knows its monitor's: where that is
+  // another, the layout is made for the monitor's.
+  if (const int own = FormPeer()->PixelsPerInch(); !screen.ToolkitScales && own != density) {
+    density = own;
+    font_ = FontAt(density);
+    FormPeer()->SetFont(font_);
+  }
   LayOutFor(density);
 
   std::vector<TControl*> controls = Controls();
@@ -143,7 +151,7 @@ void TForm::CreateWindowAndControls() {
 
 void TForm::ChangeDensity(int ScreenPixelsPerInch) {
   if (!FormPeer()) throw EInvalidOperation("form '" + Name() + "' has no window to lay out");
-  font_.PixelHeight = FontHeightAt(ScreenPixelsPerInch);
+  font_ = FontAt(ScreenPixelsPerInch);
   FormPeer()->SetFont(font_);
   LayOutFor(ScreenPixelsPerInch);
 }
@@ -161,18 +169,35 @@ int TForm::FontHeightAt(int ScreenPixelsPerInch) const {
 // follows the text. Each density's layout is made afresh from the description, so that a
 // window moved from screen to screen and back never drifts by a pixel of rounding.
 void TForm::LayOutFor(int ScreenPixelsPerInch) {
-  const int measured = FormPeer()->TextExtent("0").Height;
-  const bool followsText = ScreenPixelsPerInch != design_.PixelsPerInch && measured > 0 &&
-                           measured != design_.TextHeight;
-  textHeight_ = followsText ? measured : design_.TextHeight;
+  textHeight_ = LayoutTextHeight(ScreenPixelsPerInch, FormPeer()->TextExtent("0").Height);
   pixelsPerInch_ = ScreenPixelsPerInch;
   ScaleControls(textHeight_, design_.TextHeight);
 }
 
+int TForm::LayoutTextHeight(int ScreenPixelsPerInch, int LineHeight) const {
+  const bool followsText = ScreenPixelsPerInch != design_.PixelsPerInch && LineHeight > 0 &&
+                           LineHeight != design_.TextHeight;
+  return followsText ? LineHeight : design_.TextHeight;
+}
+
+TFont TForm::FontAt(int ScreenPixelsPerInch) const {
+  TFont font = font_;
+  font.PixelHeight = FontHeightAt(ScreenPixelsPerInch);
+  return font;
+}
+
+TSize TForm::ClientSizeAt(int ScreenPixelsPerInch, int LineHeight) const {
+  return ScaledClientSize(LayoutTextHeight(ScreenPixelsPerInch, LineHeight), design_.TextHeight);
+}
+
+TSize TForm::ScaledClientSize(int Multiplier, int Divider) const {
+  return {ScaledBy(design_.ClientSize.Width, Multiplier, Divider),
+          ScaledBy(design_.ClientSize.Height, Multiplier, Divider)};
+}
+
 // The client area and every control; the frame stays where it is.
 void TForm::ScaleControls(int Multiplier, int Divider) {
-  const TSize client{ScaledBy(design_.ClientSize.Width, Multiplier, Divider),
-                     ScaledBy(design_.ClientSize.Height, Multiplier, Divider)};
+  const TSize client = ScaledClientSize(Multiplier, Divider);
   FormPeer()->SetClientSize(client);
   RecordBounds({Left(), Top(), client.Width, client.Height});
   for (TControl* control : Controls())
@@ -314,8 +339,10 @@ void TApplication::ShowException(const std::exception& Error) noexcept {
                           WithFullStop(own ? own->Message() : Error.what()));
   } catch (const std::exception& boxError) {
     // The box itself failed: the standard error stream is the last place to tell.
-    std::fprintf(stderr, "%s\n(and the error box could not be shown: %s)\n", Error.what(),
-                 boxError.what());
+    // Unformatted, so that no formatting code is linked for this one line.
+    for (const char* part :
+         {Error.what(), "\n(and the error box could not be shown: ", boxError.what(), ")\n"})
+      std::fputs(part, stderr);
   }
 }
 

@@ -109,6 +109,10 @@ public:
   // The backend reports that the window has reached a screen of another density: the form
   // lays itself out for it as it does at start-up.
   void ChangeDensity(int ScreenPixelsPerInch);
+  // What ChangeDensity would make of the form, without making it: the font at the density,
+  // and the client area where a line of text in that font is LineHeight pixels high.
+  TFont FontAt(int ScreenPixelsPerInch) const;
+  TSize ClientSizeAt(int ScreenPixelsPerInch, int LineHeight) const;
   void Show();
 
   // A readout of the form shows a new result. The press that brought it announces it with
@@ -127,6 +131,8 @@ private:
   std::vector<TControl*> Controls() const;
   int FontHeightAt(int ScreenPixelsPerInch) const;
   void LayOutFor(int ScreenPixelsPerInch);
+  int LayoutTextHeight(int ScreenPixelsPerInch, int LineHeight) const;
+  TSize ScaledClientSize(int Multiplier, int Divider) const;
   void ScaleControls(int Multiplier, int Divider);
   static int PositiveInteger(const TPropertyValue& Value);
   [[noreturn]] static void RefuseOuterSize(std::string_view Property);

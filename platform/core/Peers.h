@@ -57,6 +57,9 @@ class TFormPeer : public TControlPeer {
 public:
   // The size of a line of text in the form's font, in client pixels.
   virtual TSize TextExtent(const std::string& Text) const = 0;
+  // The density of the screen the window is on, as the window has it: on a system with
+  // monitors of several densities, not necessarily the one the user signed in at.
+  virtual int PixelsPerInch() const = 0;
   // A new size of the client area; the frame keeps its place.
   virtual void SetClientSize(const TSize& Size) = 0;
   // Draws the form and every control on it in Font from now on.

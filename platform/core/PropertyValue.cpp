@@ -3,9 +3,6 @@
 #include "DecimalText.h"
 #include "SysUtils.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -55,23 +52,10 @@ void TPropertyValue::ThrowNotOneOf(std::span<const std::string_view> Names) cons
 }
 
 std::string TPropertyValue::Describe() const {
+  if (!written_.empty()) return written_;
   struct TDescriber {
     std::string operator()(std::int64_t v) const { return std::to_string(v); }
-    std::string operator()(double v) const {
-      // The fewest digits that read back as the same number, as it was most likely written:
-      // with a decimal point, as descriptions write it, whatever the C library's locale
-      // says. (printf rather than to_chars: the C run-time has it already, to_chars's tables
-      // would add a fifth to the executable. Read back by the description's own reader: the
-      // C library's strtod would bring its long double arithmetic into the page's module.)
-      char text[32];
-      for (int digits = 15; digits <= 17; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, v);
-        std::replace(std::begin(text), std::end(text), ',', '.');
-        double back = 0;
-        if (ReadDecimal(text, back) && back == v) break;
-      }
-      return text;
-    }
+    std::string operator()(double) const { return "a decimal number"; }
     std::string operator()(const std::string& v) const { return "'" + v + "'"; }
     std::string operator()(const TIdentifier& v) const { return v.Name; }
     std::string operator()(const TIdentifierSet& v) const {

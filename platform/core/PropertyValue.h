@@ -32,7 +32,10 @@ struct TIdentifierSet {
 class TPropertyValue {
 public:
   using TData = std::variant<std::int64_t, double, std::string, TIdentifier, TIdentifierSet>;
-  explicit TPropertyValue(TData Data) : data_(std::move(Data)) {}
+  // Written: the value as the description wrote it, where messages should quote it so
+  // (a decimal number, whose digits no shorter form would give back as they stood).
+  explicit TPropertyValue(TData Data, std::string Written = {})
+      : data_(std::move(Data)), written_(std::move(Written)) {}
 
   int AsInteger() const;                         // a whole number that fits an int
   double AsNumber() const;                       // a whole or a decimal number
@@ -51,6 +54,7 @@ private:
   [[noreturn]] void ThrowNotOneOf(std::span<const std::string_view> Names) const;
 
   TData data_;
+  std::string written_;
 };
 
 template <class T, std::size_t N>

@@ -1,6 +1,7 @@
 #include "SysUtils.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 // WebAssembly's code lies outside its memory and has no addresses a pointer can hold: a
@@ -14,13 +15,21 @@ namespace {
 } // namespace
 
 // Not inlined, so that the return address is a place in the code that raised the error.
-[[gnu::noinline]] Exception::Exception(const std::string& Message)
-    : std::runtime_error(Message), message_(Message), address_(SPANULO_RETURN_ADDRESS()) {}
+[[gnu::noinline]] Exception::Exception(std::string Message)
+    : message_(std::move(Message)), address_(SPANULO_RETURN_ADDRESS()) {}
 
 std::string IntToStr(std::int32_t Value) {
   char digits[12]; // "-2147483648" and room to spare
   const auto [end, error] = std::to_chars(digits, digits + sizeof digits, Value);
   return std::string(digits, end);
+}
+
+std::string IntToStr(std::int32_t Value, int Digits) {
+  std::string text = IntToStr(Value);
+  const std::size_t sign = Value < 0 ? 1 : 0;
+  if (const auto shown = static_cast<int>(text.size() - sign); shown < Digits)
+    text.insert(sign, static_cast<std::size_t>(Digits - shown), '0');
+  return text;
 }
 
 bool NeedsFullStop(std::string_view Message) noexcept {

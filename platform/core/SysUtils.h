@@ -2,15 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
 // Base of every error the class library raises. ClassName() names the error's kind for the
-// last-resort error box; Address() is where it was raised, for the same box.
-class Exception : public std::runtime_error {
+// last-resort error box; Address() is where it was raised, for the same box. Based on
+// std::exception alone: std::runtime_error keeps its own copy of the message in a string of
+// another kind, whose code would be linked into the program for that copy only.
+class Exception : public std::exception {
 public:
-  explicit Exception(const std::string& Message);
+  explicit Exception(std::string Message);
+  const char* what() const noexcept override { return message_.c_str(); }
   virtual const char* ClassName() const noexcept { return "Exception"; }
   const std::string& Message() const noexcept { return message_; }
   const void* Address() const noexcept { return address_; }
@@ -46,6 +49,8 @@ inline EResNotFound ResourceNotFound(const std::string& Name) {
 
 // Base ten, a leading '-' when negative, no grouping, no padding.
 std::string IntToStr(std::int32_t Value);
+// The same with at least Digits digits, zeros in front: IntToStr(7, 3) is "007".
+std::string IntToStr(std::int32_t Value, int Digits);
 
 // The text an error box shows for a message: a full stop is added when the message ends in
 // a character that sorts after '.' (as unsigned bytes), so "Disk full" becomes "Disk full."

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace TestHooks {
 
@@ -25,6 +26,14 @@ namespace TestHooks {
 //     every annotation of the system's accessible objects returns E_INVALIDARG, as for a
 //     property the system does not know, or E_NOTIMPL, as under Wine, or reports success
 //     without being made.
+//   FontCallback: the font faces the form asks for count as missing, and the callback
+//     through which the system lists the others fails as if memory had run out.
+//   SignInDensity: the density of the screen as the system was signed in to is twice the
+//     real one, as after the user changed the scale without signing out; the window's own
+//     density is the real one.
+//   CalendarFont: no fault, a window into the program: each time a date picker's calendar
+//     drops down, the program writes the line "calendar font <height>" to the standard error
+//     stream, the height (in pixels, as the font was made) of the font the calendar draws in.
 // One fault a line, as clang-format would not keep them.
 // clang-format off
 #define SPANULO_ENUMERATE_TEST_FAULTS(Fault)                                                       \
@@ -36,7 +45,10 @@ namespace TestHooks {
   Fault(QuitAfterPaint, "quit-after-paint")                                                        \
   Fault(AnnotationInvalidArgument, "annotation-invalid-arg")                                       \
   Fault(AnnotationNotImplemented, "annotation-not-implemented")                                    \
-  Fault(AnnotationSucceeds, "annotation-succeeds")
+  Fault(AnnotationSucceeds, "annotation-succeeds")                                                 \
+  Fault(FontCallback, "font-callback")                                                             \
+  Fault(SignInDensity, "sign-in-density")                                                          \
+  Fault(CalendarFont, "calendar-font")
 // clang-format on
 
 enum class TFault {
@@ -59,5 +71,9 @@ std::string DescriptionForTest(std::string Text);
 // Writes the line "painted" to the standard output stream, where the start-up benchmark
 // takes the time of the first complete paint from.
 void FirstPaintDone() noexcept;
+
+// Writes Line, and a line end, to the standard error stream, for a test that runs the
+// program to read; in the shipped program, nothing.
+void Note(std::string_view Line) noexcept;
 
 } // namespace TestHooks

@@ -16,3 +16,5 @@ void TestHooks::RunOutOfMemory() {
 }
 
 void TestHooks::FirstPaintDone() noexcept {}
+
+void TestHooks::Note(std::string_view /*Line*/) noexcept {}

@@ -37,6 +37,12 @@ std::string TestHooks::DescriptionForTest(std::string Text) {
   return Text;
 }
 
+void TestHooks::Note(std::string_view Line) noexcept {
+  std::fwrite(Line.data(), 1, Line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 void TestHooks::FirstPaintDone() noexcept {
   std::fputs("painted\n", stdout);
   std::fflush(stdout);

@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -48,6 +51,20 @@ QColor ToQColor(const TColor& Color) {
     break;
   }
   return palette.color(QPalette::WindowText);
+}
+
+// A palette of its own makes a widget and every one on it draw the slow way, colour by
+// colour: the window has one only where the description's colours are not the style's.
+void SetColorsWhereTheyDiffer(
+    QWidget& Window, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> Colors) {
+  QPalette palette = Window.palette();
+  bool differs = false;
+  for (const auto& [role, color] : Colors) {
+    if (palette.color(role) == color) continue;
+    palette.setColor(role, color);
+    differs = true;
+  }
+  if (differs) Window.setPalette(palette);
 }
 
 // The frames the user cannot resize.
@@ -140,10 +157,8 @@ public:
     window_->setObjectName(QtBackend::ToQString(Form.Name()));
     window_->setWindowTitle(QtBackend::ToQString(Form.Caption()));
     window_->setFont(ToQFont(Form.FormFont()));
-    QPalette palette = window_->palette();
-    palette.setColor(QPalette::Window, ToQColor(Form.Color()));
-    palette.setColor(QPalette::WindowText, ToQColor(Form.FormFont().Color));
-    window_->setPalette(palette);
+    SetColorsWhereTheyDiffer(*window_, {{QPalette::Window, ToQColor(Form.Color())},
+                                        {QPalette::WindowText, ToQColor(Form.FormFont().Color)}});
     window_->setAutoFillBackground(true);
     window_->move(Form.Left(), Form.Top());
     SetClientSize({Form.ClientWidth(), Form.ClientHeight()});
@@ -164,6 +179,8 @@ public:
     const QFontMetrics metrics(window_->font());
     return {metrics.horizontalAdvance(QtBackend::ToQString(Text)), metrics.height()};
   }
+
+  int PixelsPerInch() const override { return window_->logicalDpiY(); }
 
   void SetClientSize(const TSize& Size) override {
     if (fixedFrame_)

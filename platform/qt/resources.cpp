@@ -20,6 +20,10 @@ std::string Backend::LoadFormResource(const std::string& Name) {
 }
 
 // The icon lies under :/icons/MAINICON/, one picture per size, each named by its size.
+namespace {
+constexpr int LargestWindowIcon = 48;
+} // namespace
+
 QIcon QtBackend::LoadMainIcon() {
   const QDir pictures(QStringLiteral(":/icons/MAINICON"));
   const QStringList names = pictures.entryList(QDir::Files);
@@ -31,7 +35,10 @@ QIcon QtBackend::LoadMainIcon() {
     if (!isSize)
       throw EResNotFound("the icon MAINICON holds " + name.toStdString() +
                          ", which is not named by its size");
-    icon.addFile(pictures.filePath(name), QSize(size, size));
+    // A window's icon is shown in its title bar and task list, never larger; the larger
+    // pictures, which every start would decode and hand to the window system, serve docks
+    // and launchers from the installed theme.
+    if (size <= LargestWindowIcon) icon.addFile(pictures.filePath(name), QSize(size, size));
   }
   return icon;
 }

@@ -18,6 +18,8 @@ public:
   void SetBounds(const TRect& Bounds) override;
   void SetText(const std::string& Text) override;
   TSize TextExtent(const std::string& Text) const override;
+  // CSS pixels are 1/96 inch on every screen; the browser maps them to the device's.
+  int PixelsPerInch() const override { return 96; }
   void SetClientSize(const TSize& Size) override;
   void SetFont(const TFont& Font) override;
   // Each result's label is a polite live region of its own that tells every new result as

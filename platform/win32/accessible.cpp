@@ -2,6 +2,7 @@
 
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "handles.h"
 #include "oserror.h"
 #include "text.h"
 #include "toolkit.h"
@@ -64,36 +65,10 @@ bool IsSelf(const VARIANT& Child) {
   return HoldsInteger(Child, CHILDID_SELF);
 }
 
-// From the system folder only: a library of the same name beside the program is never it.
-TUniqueModule LoadSystemLibrary(const std::wstring& Name) {
-  std::wstring path(MAX_PATH, L'\0');
-  const UINT length = GetSystemDirectoryW(path.data(), MAX_PATH);
-  if (length == 0 || length >= MAX_PATH)
-    ThrowLastError("GetSystemDirectoryW", "the folder of " + Narrow(Name));
-  path.resize(length);
-  TUniqueModule module(LoadLibraryW((path + L'\\' + Name).c_str()));
-  if (!module) ThrowLastError("LoadLibraryW", Narrow(Name));
-  return module;
-}
-
-// Null where the library or the function is missing.
-template <class TFunction> TFunction ResolveIfThere(HMODULE Module, const char* Name) {
-  const FARPROC found = Module ? GetProcAddress(Module, Name) : nullptr;
-  // The one cast that every function type converts through without a warning.
-  return reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(found));
-}
-
-template <class TFunction>
-TFunction Resolve(const TUniqueModule& Module, const char* Name, const char* Library) {
-  const auto found = ResolveIfThere<TFunction>(Module.get(), Name);
-  if (!found) ThrowLastError("GetProcAddress", std::string(Library) + "!" + Name);
-  return found;
-}
-
 // Where the system has it at all; its absence only leaves UI Automation's extras unsaid.
 TUniqueModule LoadSystemLibraryIfThere(const std::wstring& Name) {
   try {
-    return LoadSystemLibrary(Name);
+    return LoadSystemLibraryIfPresent(Name);
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -149,11 +124,11 @@ public:
             Resolve<decltype(&LresultFromObject)>(oleacc_, "LresultFromObject", "oleacc")),
         objectFromLresult_(
             Resolve<decltype(&ObjectFromLresult)>(oleacc_, "ObjectFromLresult", "oleacc")),
-        lookupId_(ResolveIfThere<TUiaLookupId>(automation_.get(), "UiaLookupId")),
-        hostProvider_(
-            ResolveIfThere<TUiaHostProviderFromHwnd>(automation_.get(), "UiaHostProviderFromHwnd")),
-        raiseNotification_(ResolveIfThere<TUiaRaiseNotificationEvent>(automation_.get(),
-                                                                      "UiaRaiseNotificationEvent")),
+        lookupId_(AsFunction<TUiaLookupId>(ProcedureIfPresent(automation_.get(), "UiaLookupId"))),
+        hostProvider_(AsFunction<TUiaHostProviderFromHwnd>(
+            ProcedureIfPresent(automation_.get(), "UiaHostProviderFromHwnd"))),
+        raiseNotification_(AsFunction<TUiaRaiseNotificationEvent>(
+            ProcedureIfPresent(automation_.get(), "UiaRaiseNotificationEvent"))),
         apartment_(*this) {}
 
   TComPtr<IAccessible> StandardObject(HWND Window, const std::string& Purpose) const {

@@ -1,6 +1,7 @@
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
+#include "TestHooks.h"
 #include "form.h"
 #include "handles.h"
 #include "oserror.h"
@@ -21,10 +22,12 @@ const TFeatures& Backend::Features() noexcept {
 
 // The manifest makes the process aware of each monitor's density, so this is the density
 // of the screen itself, not one the system pretends to by stretching the window; the form
-// scales itself to it.
+// scales itself to it. It is the density the user signed in at: the form's window then
+// tells the density of its own monitor.
 Backend::TScreenDensity Backend::ScreenDensity() {
   const Win32Backend::TWindowDC screen(nullptr);
-  return {GetDeviceCaps(screen.Handle(), LOGPIXELSY), false};
+  const int density = GetDeviceCaps(screen.Handle(), LOGPIXELSY);
+  return {TestHooks::Active(TestHooks::TFault::SignInDensity) ? 2 * density : density, false};
 }
 
 void Backend::RunMessageLoop() {

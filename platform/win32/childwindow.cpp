@@ -35,11 +35,12 @@ TChildWindow::~TChildWindow() {
   SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
-LRESULT CALLBACK TChildWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT CALLBACK TChildWindow::WindowProc(HWND Window, UINT Message, WPARAM WParam,
+                                          LPARAM LParam) noexcept {
   // The procedure is ours only while the peer is there: it gives the system's back first.
   TChildWindow* child = Of(Window);
   if (!child) return DefWindowProcW(Window, Message, WParam, LParam);
-  return child->Dispatch(Message, WParam, LParam);
+  return CatchingAll([&] { return child->Dispatch(Message, WParam, LParam); }, LRESULT{0});
 }
 
 LRESULT TChildWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -54,6 +55,9 @@ LRESULT TChildWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
 }
 
 TChildWindow* TChildWindow::Of(HWND Window) noexcept {
+  // Another program's window, or a control of the system's, keeps its own data there.
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(Window, GWLP_WNDPROC)) != &WindowProc)
+    return nullptr;
   return reinterpret_cast<TChildWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
@@ -62,8 +66,8 @@ void TChildWindow::Move(const TRect& Bounds) {
     ThrowLastError("MoveWindow", name_);
 }
 
-void TChildWindow::ChangeText(HWND Target, const std::string& Text) {
-  SetTextOf(Target, Text, name_);
+void TChildWindow::ChangeText(const std::string& Text) {
+  SetTextOf(window_.get(), Text, name_);
 }
 
 void TChildWindow::ChangeAccessibleName(const std::string& Name) {

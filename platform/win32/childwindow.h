@@ -30,7 +30,8 @@ public:
   TChildWindow& operator=(const TChildWindow&) = delete;
   virtual ~TChildWindow();
 
-  // The control behind a window of ours, or null for any other window.
+  // The control behind a window of ours (one whose procedure is ours), or null for any
+  // other window.
   static TChildWindow* Of(HWND Window) noexcept;
 
   // What the form's window receives from this one: WM_COMMAND's notification code and
@@ -44,7 +45,7 @@ protected:
   HWND Handle() const noexcept { return window_.get(); }
   const std::string& Name() const noexcept { return name_; }
   void Move(const TRect& Bounds);
-  void ChangeText(HWND Target, const std::string& Text);
+  void ChangeText(const std::string& Text);
   // Assistive technologies call the control Name from now on, and hear of the change.
   void ChangeAccessibleName(const std::string& Name);
   // The window shows results: each name it is given from now on is announced as news.
@@ -53,7 +54,8 @@ protected:
 private:
   // The system's window procedure of the control's class answers all but what assistive
   // technologies ask of the client area.
-  static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam,
+                                     LPARAM LParam) noexcept;
   LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam);
 
   std::string name_;
@@ -67,7 +69,7 @@ template <class TPeer> class TNativeControl : public TPeer, public TChildWindow 
 public:
   using TChildWindow::TChildWindow;
   void SetBounds(const TRect& Bounds) override { Move(Bounds); }
-  void SetText(const std::string& Text) override { ChangeText(Handle(), Text); }
+  void SetText(const std::string& Text) override { ChangeText(Text); }
   void SetAccessibleName(const std::string& Name) override { ChangeAccessibleName(Name); }
 };
 

@@ -6,7 +6,7 @@
 #include "calendartime.h"
 #include "childwindow.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace Win32Backend {
 
@@ -41,12 +41,11 @@ const wchar_t* PickerClass() {
 }
 
 std::string Describe(const TCalendarTime& Moment) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u.%03u",
-                static_cast<int>(Moment.Date.Year), unsigned{Moment.Date.Month},
-                unsigned{Moment.Date.Day}, unsigned{Moment.Time.Hour}, unsigned{Moment.Time.Minute},
-                unsigned{Moment.Time.Second}, unsigned{Moment.Time.Millisecond});
-  return text;
+  const TDateParts& date = Moment.Date;
+  const TTimeParts& time = Moment.Time;
+  return IntToStr(date.Year, 4) + '-' + IntToStr(date.Month, 2) + '-' + IntToStr(date.Day, 2) +
+         ' ' + IntToStr(time.Hour, 2) + ':' + IntToStr(time.Minute, 2) + ':' +
+         IntToStr(time.Second, 2) + '.' + IntToStr(time.Millisecond, 3);
 }
 
 class TNativePicker final : public TNativeControl<TPickerPeer> {
@@ -70,6 +69,10 @@ public:
   }
 
   LRESULT Notify(const NMHDR& Header) override {
+    if (Header.code == DTN_DROPDOWN) {
+      GiveCalendarTheFont();
+      return 0;
+    }
     if (settingValue_) return 0;
     if (Header.code == DTN_DATETIMECHANGE) {
       const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
@@ -86,6 +89,26 @@ public:
   }
 
 private:
+  // The calendar that drops down is drawn in the system's default font unless given one: it
+  // takes the form's, at the density the form is laid out for now.
+  void GiveCalendarTheFont() {
+    const auto font = static_cast<WPARAM>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+    SendMessageW(Handle(), DTM_SETMCFONT, font, TRUE);
+    if (auto* const calendar =
+            reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0)))
+      SendMessageW(calendar, WM_SETFONT, font, TRUE);
+    if (TestHooks::Active(TestHooks::TFault::CalendarFont)) NoteCalendarFont();
+  }
+
+  void NoteCalendarFont() const {
+    auto* const calendar = reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0));
+    auto* const font =
+        calendar ? reinterpret_cast<HGDIOBJ>(SendMessageW(calendar, WM_GETFONT, 0, 0)) : nullptr;
+    LOGFONTW made{};
+    const bool known = font && GetObjectW(font, sizeof made, &made) == sizeof made;
+    TestHooks::Note("calendar font " + (known ? IntToStr(std::abs(made.lfHeight)) : "unknown"));
+  }
+
   void Report(const TCalendarTime& Shown) {
     reported_ = Shown;
     picker_.UserChanged(Shown);

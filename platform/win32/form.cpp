@@ -6,19 +6,21 @@
 #include "Forms.h"
 #include "SysUtils.h"
 #include "childwindow.h"
+#include "font.h"
 #include "oserror.h"
 #include "text.h"
 #include "toolkit.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <initializer_list>
 
 namespace Win32Backend {
 
 namespace {
 
 constexpr wchar_t formClassName[] = L"SpanuloForm";
+// WM_GETDPISCALEDSIZE, from Windows 10 1703 on: the headers give it only to programs that
+// need that version.
+constexpr UINT GetScaledSizeMessage = 0x02E4;
 
 struct TFrame {
   DWORD Style, ExStyle;
@@ -59,6 +61,21 @@ COLORREF ColorRefOf(const TColor& Color) {
   return RGB(rgb.Red, rgb.Green, rgb.Blue);
 }
 
+// Under high contrast the theme guarantees only its own pairs of colours: a label's text, on
+// the face of a dialog, is drawn in the pair of a button's face and text.
+bool HighContrast() noexcept {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+COLORREF TextColorOf(const TColor& Color) {
+  if (std::holds_alternative<TColorRole>(Color) && HighContrast())
+    return GetSysColor(COLOR_BTNTEXT);
+  return ColorRefOf(Color);
+}
+
 HICON LoadMainIcon(int Size) {
   auto* icon = static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, Size, Size, LR_SHARED));
@@ -66,81 +83,44 @@ HICON LoadMainIcon(int Size) {
   return icon;
 }
 
-TUniqueFont FontOfFace(const TFont& Font, const std::wstring& Face) {
-  const auto has = [&](TFontStyle Style) { return Font.Style.contains(Style) ? TRUE : FALSE; };
-  // GDI asks for a cell's height as a positive number, the characters' as a negative one.
-  const int height = Font.HeightIncludesLeading ? Font.PixelHeight : -Font.PixelHeight;
-  SetLastError(ERROR_SUCCESS); // GDI does not always set a code
-  TUniqueFont font(CreateFontW(
-      height, 0, 0, 0, has(TFontStyle::Bold) ? FW_BOLD : FW_NORMAL, has(TFontStyle::Italic),
-      has(TFontStyle::Underline), has(TFontStyle::StrikeOut), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, Face.c_str()));
-  if (!font) ThrowLastError("CreateFontW", "the font " + Font.Name);
-  return font;
-}
-
-// Whether the system draws Font in Face itself, at the height asked for. A bitmap face comes
-// in a few sizes only: one within a pixel of the height keeps its hand-drawn letters, but
-// where it has none so near, the text would stay small while the layout grows.
-bool DrawsAsAsked(HDC DC, HFONT Font, const std::wstring& Face, const TFont& Asked) {
-  const TSelection selected(DC, Font);
-  wchar_t realised[LF_FACESIZE] = L"";
-  if (!GetTextFaceW(DC, LF_FACESIZE, realised) || lstrcmpiW(realised, Face.c_str()) != 0)
-    return false; // not installed: the font mapper took another
-  TEXTMETRICW metrics{};
-  if (!GetTextMetricsW(DC, &metrics)) ThrowLastError("GetTextMetricsW", "the form's font");
-  if (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) return true;
-  const int reached =
-      Asked.HeightIncludesLeading ? metrics.tmHeight : metrics.tmHeight - metrics.tmInternalLeading;
-  return std::abs(reached - Asked.PixelHeight) <= 1;
-}
-
-struct TNarrowest {
-  std::wstring Face;
-  LONG AverageWidth = 0, Height = 1;
-};
-
-int CALLBACK NoteIfNarrower(const LOGFONTW* Face, const TEXTMETRICW* Metrics, DWORD Type,
-                            LPARAM Narrowest) {
-  auto& narrowest = *reinterpret_cast<TNarrowest*>(Narrowest);
-  const bool sansSerif =
-      (Face->lfPitchAndFamily & 0xF0) == FF_SWISS && (Face->lfPitchAndFamily & 0x03) != FIXED_PITCH;
-  const bool scalable = !(Type & RASTER_FONTTYPE);
-  const bool vertical = Face->lfFaceName[0] == L'@';
-  if (!sansSerif || !scalable || vertical || Metrics->tmHeight <= 0) return 1;
-  if (narrowest.Face.empty() ||
-      Metrics->tmAveCharWidth * narrowest.Height < narrowest.AverageWidth * Metrics->tmHeight)
-    narrowest = {Face->lfFaceName, Metrics->tmAveCharWidth, Metrics->tmHeight};
-  return 1;
-}
-
-// Of the scalable sans-serif faces that write the system's own script, the one whose letters
-// are narrowest for their height; empty where there is none, and the font mapper chooses.
-std::wstring NarrowestSansSerif(HDC DC) {
-  CHARSETINFO script{};
-  LOGFONTW wanted{};
-  wanted.lfCharSet = TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<UINT_PTR>(GetACP())),
-                                          &script, TCI_SRCCODEPAGE)
-                         ? static_cast<BYTE>(script.ciCharset)
-                         : ANSI_CHARSET;
-  TNarrowest narrowest;
-  EnumFontFamiliesExW(DC, &wanted, NoteIfNarrower, reinterpret_cast<LPARAM>(&narrowest), 0);
-  return narrowest.Face;
-}
-
-// The form's font where the system has it, at the height asked for. "MS Sans Serif" is
-// missing from some systems, and as a bitmap face it has no size for the denser screens: its
-// TrueType successor or Tahoma keeps the layout's proportions at every height. Failing
-// those, the narrowest sans-serif face stands in: any wider, and the captions would run into
-// the results beside them.
-TUniqueFont CreateFormFont(const TFont& Font) {
-  const TWindowDC screen(nullptr);
-  for (const std::wstring& face :
-       {Widen(Font.Name), std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma")}) {
-    TUniqueFont font = FontOfFace(Font, face);
-    if (DrawsAsAsked(screen.Handle(), font.get(), face, Font)) return font;
+// The density of the monitor Window is on: the window's own from Windows 10 1607 on, the
+// monitor's from 8.1 on, and on older systems the one the user signed in at, which is then
+// every monitor's.
+int DensityOf(HWND Window) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (const auto forWindow =
+          AsFunction<TGetDpiForWindow>(ProcedureIfPresent(user32, "GetDpiForWindow")))
+    if (const UINT density = forWindow(Window)) return static_cast<int>(density);
+  using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  constexpr int effectiveDensity = 0; // MDT_EFFECTIVE_DPI
+  const TUniqueModule shcore = LoadSystemLibraryIfPresent(L"shcore.dll");
+  if (const auto forMonitor =
+          AsFunction<TGetDpiForMonitor>(ProcedureIfPresent(shcore.get(), "GetDpiForMonitor"))) {
+    UINT x = 0;
+    UINT y = 0;
+    if (SUCCEEDED(forMonitor(MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), effectiveDensity,
+                             &x, &y)) &&
+        y > 0)
+      return static_cast<int>(y);
   }
-  return FontOfFace(Font, NarrowestSansSerif(screen.Handle()));
+  return Backend::ScreenDensity().PixelsPerInch;
+}
+
+// The work area (the screen less the task bar) of the monitor the program starts on: the
+// one the user is working on, with the window that was in front, or else the mouse, on it.
+RECT StartWorkArea(HWND Self) {
+  HMONITOR monitor = nullptr;
+  if (const HWND front = GetForegroundWindow(); front && front != Self)
+    monitor = MonitorFromWindow(front, MONITOR_DEFAULTTONULL);
+  POINT cursor{};
+  if (!monitor && GetCursorPos(&cursor))
+    monitor = MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY);
+  if (!monitor) monitor = MonitorFromWindow(Self, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) ThrowLastError("GetMonitorInfoW", "the start monitor");
+  return info.rcWork;
 }
 
 // The start-up show command the process was given, as the form honours it: maximized, or
@@ -189,7 +169,7 @@ TNativeForm::TNativeForm(TForm& Form)
     if (!backgroundOwned_) ThrowLastError("CreateSolidBrush", "the form's colour");
     background_ = backgroundOwned_.get();
   }
-  const SIZE outer = OuterSize({Form.ClientWidth(), Form.ClientHeight()});
+  const SIZE outer = OuterSize({Form.ClientWidth(), Form.ClientHeight()}, 0);
   window_.reset(CreateWindowExW(exStyle_, MAKEINTATOM(Toolkit().FormClass()),
                                 Widen(Form.Caption()).c_str(), style_, CW_USEDEFAULT, CW_USEDEFAULT,
                                 outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleW(nullptr),
@@ -218,11 +198,25 @@ TNativeForm& TNativeForm::Of(TFormPeer& Peer) {
   return static_cast<TNativeForm&>(Peer);
 }
 
-SIZE TNativeForm::OuterSize(const TSize& Client) const {
+// With a Density, the frame as the system draws it there (from Windows 10 1607 on; before,
+// as it draws it now); without, at the density of the sign-in.
+SIZE TNativeForm::OuterSize(const TSize& Client, int Density) const {
   RECT rect{0, 0, Client.Width, Client.Height};
-  if (!AdjustWindowRectEx(&rect, style_, FALSE, exStyle_))
+  using TAdjustForDensity = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjustForDensity = AsFunction<TAdjustForDensity>(
+      ProcedureIfPresent(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi"));
+  if (Density && !adjustForDensity) {
+    const SIZE frame = FrameSize();
+    return {Client.Width + frame.cx, Client.Height + frame.cy};
+  }
+  if (Density ? !adjustForDensity(&rect, style_, FALSE, exStyle_, static_cast<UINT>(Density))
+              : !AdjustWindowRectEx(&rect, style_, FALSE, exStyle_))
     ThrowLastError("AdjustWindowRectEx", "the form's frame");
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+int TNativeForm::PixelsPerInch() const {
+  return DensityOf(handle_);
 }
 
 void TNativeForm::SetBounds(const TRect& Bounds) {
@@ -249,9 +243,13 @@ TSize TNativeForm::TextExtent(const std::string& Text) const {
   if (!GetTextExtentPoint32W(dc.Handle(), wide.c_str(), static_cast<int>(wide.size()), &extent))
     ThrowLastError("GetTextExtentPoint32W", "the form's font");
   // The line's height, whatever the text: an empty caption keeps a label one line high.
+  return {extent.cx, LineHeight(dc.Handle())};
+}
+
+int TNativeForm::LineHeight(HDC DC) {
   TEXTMETRICW metrics{};
-  if (!GetTextMetricsW(dc.Handle(), &metrics)) ThrowLastError("GetTextMetricsW", "the form's font");
-  return {extent.cx, metrics.tmHeight};
+  if (!GetTextMetricsW(DC, &metrics)) ThrowLastError("GetTextMetricsW", "the form's font");
+  return metrics.tmHeight;
 }
 
 // The frame's width and height as the window has it: on a monitor of another density than
@@ -282,8 +280,6 @@ void TNativeForm::SetFont(const TFont& Font) {
   font_ = std::move(font);
 }
 
-// Centred on the screen by half the difference of the sizes, but never beyond its left or
-// top edge, so that the caption stays reachable on a screen smaller than the window.
 // The results' labels are live regions, whose events tell of each new one; where the system
 // has UI Automation's notifications, they tell it as one message too.
 void TNativeForm::Announce(const std::string& Message) noexcept {
@@ -294,6 +290,9 @@ void TNativeForm::Announce(const std::string& Message) noexcept {
   }
 }
 
+// Centred on the work area of the monitor the program starts on by half the difference of
+// the sizes, but never beyond its left or top edge, so that the caption stays reachable on
+// a screen smaller than the window.
 void TNativeForm::Show() {
   RECT window{};
   if (!GetWindowRect(handle_, &window))
@@ -301,8 +300,9 @@ void TNativeForm::Show() {
   const int width = window.right - window.left;
   const int height = window.bottom - window.top;
   if (form_.Position() == TPosition::poScreenCenter) {
-    PlaceFrame({std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2),
-                std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2), width, height});
+    const RECT area = StartWorkArea(handle_);
+    PlaceFrame({area.left + std::max(0L, (area.right - area.left - width) / 2),
+                area.top + std::max(0L, (area.bottom - area.top - height) / 2), width, height});
   } else if (form_.Position() == TPosition::poDesigned) {
     PlaceFrame({form_.Left(), form_.Top(), width, height});
   }
@@ -315,7 +315,8 @@ bool TNativeForm::IsFormWindow(HWND Window) noexcept {
   return Window && reinterpret_cast<WNDPROC>(GetClassLongPtrW(Window, GCLP_WNDPROC)) == WindowProc;
 }
 
-LRESULT CALLBACK TNativeForm::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+LRESULT CALLBACK TNativeForm::WindowProc(HWND Window, UINT Message, WPARAM WParam,
+                                         LPARAM LParam) noexcept {
   if (Message == WM_NCCREATE) {
     auto* created =
         static_cast<TNativeForm*>(reinterpret_cast<CREATESTRUCTW*>(LParam)->lpCreateParams);
@@ -324,15 +325,7 @@ LRESULT CALLBACK TNativeForm::WindowProc(HWND Window, UINT Message, WPARAM WPara
   }
   auto* form = reinterpret_cast<TNativeForm*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
   if (!form) return DefWindowProcW(Window, Message, WParam, LParam);
-  try {
-    return form->Dispatch(Message, WParam, LParam);
-  } catch (const std::exception& error) {
-    // Nothing may unwind through the system's code; the application shows what went wrong.
-    Application->ShowException(error);
-  } catch (...) {
-    Application->ShowException(Exception("an unknown error occurred"));
-  }
-  return 0;
+  return CatchingAll([&] { return form->Dispatch(Message, WParam, LParam); }, LRESULT{0});
 }
 
 LRESULT TNativeForm::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -361,6 +354,10 @@ LRESULT TNativeForm::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     return OnPaint();
   case WM_DPICHANGED:
     return OnDensityChanged(HIWORD(WParam), reinterpret_cast<const RECT*>(LParam));
+  case GetScaledSizeMessage:
+    return OnScaledSizeAsked(static_cast<int>(WParam), reinterpret_cast<SIZE*>(LParam));
+  case WM_SYSCOLORCHANGE:
+    return OnSystemColorsChanged();
   }
   return DefWindowProcW(handle_, Message, WParam, LParam);
 }
@@ -379,13 +376,35 @@ LRESULT TNativeForm::OnPaint() {
 }
 
 // The system stretches no window of a program that follows each monitor's density: on a
-// monitor of another density the window takes the place the system suggests, and the form
-// lays itself out for that density as it does at start-up.
+// monitor of another density the form lays itself out for that density as it does at
+// start-up, and the window takes the rectangle the system suggests as it stands (from
+// Windows 10 1703 on the system has asked beforehand what size the layout will have there;
+// a window placed elsewhere could be sent back and forth between two monitors at an edge).
 LRESULT TNativeForm::OnDensityChanged(int PixelsPerInch, const RECT* Suggested) {
-  if (Suggested)
-    SetBounds({Suggested->left, Suggested->top, Suggested->right - Suggested->left,
-               Suggested->bottom - Suggested->top});
   form_.ChangeDensity(PixelsPerInch);
+  if (Suggested)
+    PlaceFrame({Suggested->left, Suggested->top, Suggested->right - Suggested->left,
+                Suggested->bottom - Suggested->top});
+  return 0;
+}
+
+// The size, frame included, the window will have at PixelsPerInch: that of the layout in the
+// font of that density.
+LRESULT TNativeForm::OnScaledSizeAsked(int PixelsPerInch, SIZE* Size) {
+  if (!Size || PixelsPerInch <= 0) return FALSE;
+  const TUniqueFont font = CreateFormFont(form_.FontAt(PixelsPerInch));
+  const TWindowDC dc(handle_);
+  const TSelection selected(dc.Handle(), font.get());
+  *Size = OuterSize(form_.ClientSizeAt(PixelsPerInch, LineHeight(dc.Handle())), PixelsPerInch);
+  return TRUE;
+}
+
+// Common controls keep the colours they were made with until told: with high contrast
+// switched on or off, every control on the form hears of the change, and all is drawn again.
+LRESULT TNativeForm::OnSystemColorsChanged() {
+  for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return 0;
 }
 
@@ -405,9 +424,10 @@ LRESULT TNativeForm::OnNotify(LPARAM LParam) {
   return child ? child->Notify(header) : 0;
 }
 
-// Labels are drawn in the form's text colour straight onto the form's background.
+// Labels are drawn in the form's text colour straight onto the form's background, read
+// afresh each time, so that they follow a change of the system's colours.
 LRESULT TNativeForm::OnControlColor(HDC DC) {
-  SetTextColor(DC, ColorRefOf(form_.FormFont().Color));
+  SetTextColor(DC, TextColorOf(form_.FormFont().Color));
   SetBkMode(DC, TRANSPARENT);
   return reinterpret_cast<LRESULT>(background_);
 }
@@ -444,6 +464,20 @@ void TNativeForm::FocusControl() {
   HWND target = focused_ && IsWindow(focused_) ? focused_ : nullptr;
   if (!target) target = GetNextDlgTabItem(handle_, nullptr, FALSE);
   if (target) SetFocus(target);
+}
+
+void ShowCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Application->ShowException(error);
+  } catch (...) {
+    try {
+      Application->ShowException(Exception("an unknown error occurred"));
+    } catch (const std::bad_alloc&) {
+      // Not even the message could be made: the error box has nothing to say.
+    }
+  }
 }
 
 HWND MainWindow() noexcept {

@@ -21,6 +21,7 @@ public:
   void SetBounds(const TRect& Bounds) override;
   void SetText(const std::string& Text) override;
   TSize TextExtent(const std::string& Text) const override;
+  int PixelsPerInch() const override;
   void SetClientSize(const TSize& Size) override;
   void SetFont(const TFont& Font) override;
   void Show() override;
@@ -39,7 +40,8 @@ public:
   static bool IsFormWindow(HWND Window) noexcept;
 
 private:
-  static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+  static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam,
+                                     LPARAM LParam) noexcept;
   LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam);
   LRESULT OnCommand(WPARAM WParam, LPARAM LParam);
   LRESULT OnNotify(LPARAM LParam);
@@ -49,8 +51,13 @@ private:
   LRESULT OnGetDefaultId();
   LRESULT OnPaint();
   LRESULT OnDensityChanged(int PixelsPerInch, const RECT* Suggested);
+  LRESULT OnScaledSizeAsked(int PixelsPerInch, SIZE* Size);
+  LRESULT OnSystemColorsChanged();
   void FocusControl();
-  SIZE OuterSize(const TSize& Client) const;
+  // The window's size with a client area of Client (see form.cpp for Density).
+  SIZE OuterSize(const TSize& Client, int Density) const;
+  // The height of a line in the font selected into DC.
+  static int LineHeight(HDC DC);
   SIZE FrameSize() const;
   // Places the outer rectangle, frame included, on the screen.
   void PlaceFrame(const TRect& Frame);
@@ -67,6 +74,21 @@ private:
   int nextControlId_ = 100; // clear of IDOK, IDCANCEL and the other dialog command ids
   bool quitAfterPaint_;     // the start-up benchmark's end point, in the test build only
 };
+
+// For a function that Windows calls, through whose frames no exception may pass (on i686 the
+// unwinder cannot cross them, and the program would end in std::terminate): Body's result,
+// or, when it throws, Failure, the documented answer of a call that failed, after the
+// application has shown the error.
+void ShowCurrentException() noexcept; // in a handler, of the exception being handled
+template <class TBody, class TResult>
+TResult CatchingAll(const TBody& Body, TResult Failure) noexcept {
+  try {
+    return Body();
+  } catch (...) {
+    ShowCurrentException();
+  }
+  return Failure;
+}
 
 // The first form's window while it exists: the owner of the error boxes.
 HWND MainWindow() noexcept;

@@ -2,6 +2,7 @@
 #include "StdCtrls.h"
 #include "TestHooks.h"
 #include "childwindow.h"
+#include "oserror.h"
 
 namespace Win32Backend {
 
@@ -33,7 +34,9 @@ public:
 
   // The test build can make this fail as it fails for a window that is already gone.
   void SetText(const std::string& Text) override {
-    ChangeText(TestHooks::Active(TestHooks::TFault::LabelText) ? nullptr : Handle(), Text);
+    if (TestHooks::Active(TestHooks::TFault::LabelText))
+      ThrowOSError("SetWindowTextW", Name(), ERROR_INVALID_WINDOW_HANDLE);
+    ChangeText(Text);
   }
 };
 

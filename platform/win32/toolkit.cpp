@@ -31,17 +31,34 @@ TUniqueModule LoadLibraryOfCommonControls() {
 // The common controls' classes and then the forms'; the last is the toolkit's to keep.
 ATOM RegisterClasses(HMODULE Module) {
   using TInitCommonControlsEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-  // Through a pointer to a function without parameters, which converts to any other.
-  const auto procedure =
-      reinterpret_cast<void (*)()>(GetProcAddress(Module, "InitCommonControlsEx"));
-  if (!procedure) ThrowLastError("GetProcAddress(InitCommonControlsEx)", Purpose);
+  const auto initialize =
+      AsFunction<TInitCommonControlsEx>(Procedure(Module, "InitCommonControlsEx", "comctl32"));
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES;
   SetLastError(ERROR_SUCCESS); // it does not always say why it failed
-  if (!reinterpret_cast<TInitCommonControlsEx>(procedure)(&controls))
+  if (!initialize(&controls))
     ThrowLastError("InitCommonControlsEx", "the date and time picker and the standard controls");
   return TNativeForm::RegisterWindowClass();
+}
+
+// A 32-bit program on 64-bit Windows 7 may have an exception raised in a window procedure
+// that the system called swallowed by the system, which then carries on as if the procedure
+// had returned: the program would go on in a state nobody knows. The program asks, where the
+// system lets it (Windows 7 with its updates on), that such a crash ends it as any other.
+void CrashInCallbacksAsAnywhere() {
+  using TGetPolicy = BOOL(WINAPI*)(DWORD*);
+  using TSetPolicy = BOOL(WINAPI*)(DWORD);
+  constexpr DWORD callbackFilterEnabled = 0x1; // PROCESS_CALLBACK_FILTER_ENABLED
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  const auto get =
+      AsFunction<TGetPolicy>(ProcedureIfPresent(kernel32, "GetProcessUserModeExceptionPolicy"));
+  const auto set =
+      AsFunction<TSetPolicy>(ProcedureIfPresent(kernel32, "SetProcessUserModeExceptionPolicy"));
+  DWORD flags = 0;
+  if (!get || !set || !get(&flags)) return; // a system that swallows nothing
+  if (!set(flags & ~callbackFilterEnabled))
+    ThrowLastError("SetProcessUserModeExceptionPolicy", "crashes in window procedures");
 }
 
 } // namespace
@@ -53,6 +70,7 @@ TToolkit::TToolkit(TComponent* AOwner)
       formClass_(RegisterClasses(commonControls_.get())) {
   if (current) throw EInvalidOperation("the Windows toolkit was brought up twice");
   current = this;
+  CrashInCallbacksAsAnywhere();
 }
 
 TToolkit::~TToolkit() {

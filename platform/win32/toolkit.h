@@ -5,17 +5,10 @@
 
 #include "Classes.h"
 #include "accessible.h"
+#include "handles.h"
 #include "native.h"
 
-#include <memory>
-#include <type_traits>
-
 namespace Win32Backend {
-
-struct TModuleFreer {
-  void operator()(HMODULE Module) const noexcept { FreeLibrary(Module); }
-};
-using TUniqueModule = std::unique_ptr<std::remove_pointer_t<HMODULE>, TModuleFreer>;
 
 // NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TObject forbids copies
 class TToolkit : public TComponent {

@@ -7,12 +7,27 @@ A build compiles some files more than once (the program's main window goes into 
 program, its test build and three test executables), and clang-tidy, given a file, checks
 it once for every command that compiles it. So the commands are cut to the first one for
 each file whose path matches the regex, written to the work dir's compile_commands.json,
-and run-clang-tidy checks exactly those files.
+and run-clang-tidy checks exactly those files. The flags with which GCC makes a small
+program are left out of them: clang knows some of them not at all, and others it ignores
+with a warning, which the analysis would count as a finding.
 """
 import json
 import os
 import re
+import shlex
 import sys
+
+GCC_CODE_SIZE_FLAG = re.compile(
+    r"-flto=.*|-ffat-lto-objects|-finline-limit=.*|-fno-align-.*|-fno-reorder-blocks-and-partition")
+
+
+def for_clang(command):
+    if "arguments" in command:
+        arguments = command["arguments"]
+    else:
+        arguments = shlex.split(command.pop("command"))
+    command["arguments"] = [a for a in arguments if not GCC_CODE_SIZE_FLAG.fullmatch(a)]
+    return command
 
 
 def own_commands(build_dir, pattern):
@@ -22,7 +37,7 @@ def own_commands(build_dir, pattern):
     for command in commands:
         path = os.path.normpath(os.path.join(command["directory"], command["file"]))
         if pattern.search(path) and path not in first:
-            first[path] = dict(command, file=path)
+            first[path] = for_clang(dict(command, file=path))
     return first
 
 

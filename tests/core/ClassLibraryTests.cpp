@@ -123,14 +123,22 @@ TEST(Title, IsTheFileNameCutAtItsFirstDotInLowerCaseAfterTheFirst) {
 }
 
 TEST_F(ClassLibraryTest, DenserScreenScalesFontThenLayoutByTextHeight) {
-  State().PixelsPerInch = 144;
-  TProbeForm* form = nullptr;
-  Application->CreateForm(form);
-  EXPECT_EQ(form->FormFont().PixelHeight, 17); // 11 x 144 / 96, rounded
-  // The fake's text is 13 x 17 / 11 = 20 pixels high: everything scales by 20 / 13.
-  EXPECT_EQ(State().ClientSize, (TSize{308, 154}));
-  EXPECT_EQ(form->Button1->BoundsRect(), (TRect{185, 15, 115, 38}));
-  EXPECT_EQ(form->PixelsPerInch(), 144);
+  // The screen as signed in to, or only the window's monitor, at 144 dpi: the same layout.
+  for (const auto& [screen, window] : {std::pair{144, 0}, std::pair{96, 144}}) {
+    SCOPED_TRACE("screen " + std::to_string(screen) + ", window " + std::to_string(window));
+    State().PixelsPerInch = screen;
+    State().WindowPixelsPerInch = window;
+    TProbeForm* form = nullptr;
+    Application->CreateForm(form);
+    EXPECT_EQ(form->FormFont().PixelHeight, 17); // 11 x 144 / 96, rounded
+    if (window) {
+      EXPECT_EQ(State().FontHeight, 17) << "the window keeps the screen's font";
+    }
+    // The fake's text is 13 x 17 / 11 = 20 pixels high: everything scales by 20 / 13.
+    EXPECT_EQ(State().ClientSize, (TSize{308, 154}));
+    EXPECT_EQ(form->Button1->BoundsRect(), (TRect{185, 15, 115, 38}));
+    EXPECT_EQ(form->PixelsPerInch(), 144);
+  }
 }
 
 TEST_F(ClassLibraryTest, AToolkitThatScalesWindowsItselfKeepsTheLayoutAsMade) {
@@ -168,6 +176,11 @@ TEST_F(ClassLibraryTest, DestroyingTheComponentsLetsTheApplicationComeUpAgain) {
 TEST_F(ClassLibraryTest, DensityChangeGivesTheLayoutOfAStartOnThatScreen) {
   TProbeForm* form = nullptr;
   Application->CreateForm(form);
+  // Asked beforehand, the form tells what it will become, changing nothing.
+  EXPECT_EQ(form->FontAt(144).PixelHeight, 17);
+  EXPECT_EQ(form->ClientSizeAt(144, 20), (TSize{308, 154}));
+  EXPECT_EQ(form->ClientSizeAt(96, 15), (TSize{200, 100})); // the design's, whatever the font
+  EXPECT_EQ(State().ClientSize, (TSize{200, 100}));
   for (int density : {110, 120, 144})
     form->ChangeDensity(density);
   EXPECT_EQ(State().FontHeight, 17);

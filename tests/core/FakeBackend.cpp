@@ -81,6 +81,9 @@ public:
         Clamped(static_cast<std::int64_t>(Text.size()) * AtFontHeight(State().CharWidth, height)),
         Clamped(AtFontHeight(State().LineHeight, height))};
   }
+  int PixelsPerInch() const override {
+    return State().WindowPixelsPerInch ? State().WindowPixelsPerInch : State().PixelsPerInch;
+  }
   void SetClientSize(const TSize& Size) override { State().ClientSize = Size; }
   void SetFont(const TFont& Font) override { State().FontHeight = Font.PixelHeight; }
   void Show() override { State().Shown = true; }

@@ -19,6 +19,7 @@ struct TShownBox {
 struct TState {
   std::map<std::string, std::string> Resources; // name -> form description
   int PixelsPerInch = 96;
+  int WindowPixelsPerInch = 0; // the form window's own density; 0: the same as the screen's
   bool ToolkitScales = false;
   TFeatures Features = AllFeatures();
   int CharWidth = 6;   // every character is this wide...

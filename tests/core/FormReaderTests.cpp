@@ -110,6 +110,8 @@ const TBadDescription BadDescriptions[] = {
      "line 2: 'bsDialogue' is not one of"},
     {"NumberTooLarge", Probe("  ClientWidth = 99999999999\n"),
      "line 2: the number 99999999999 is out of range"},
+    {"DecimalForAWholeNumber", Probe("  ClientWidth = 1.50e+2\n"),
+     "line 2: expected a whole number, found 1.50e+2"},
     {"NotANumber", Probe("  Left = 12x\n"), "line 2: unexpected text 'x'"},
     {"DateOutOfRange", Probe("  object Picker1: TDateTimePicker\n    Date = 3000000\n  end\n"),
      "line 3: the date and time 3000000 lies outside"},

@@ -22,6 +22,17 @@ TEST(IntToStr, BaseTenWithALeadingMinusAndNothingElse) {
     EXPECT_EQ(IntToStr(value), expected);
 }
 
+TEST(IntToStr, ZerosInFrontUpToTheDigitsAskedFor) {
+  struct Case {
+    std::int32_t Value;
+    int Digits;
+    const char* Expected;
+  };
+  for (const auto& [value, digits, expected] : std::initializer_list<Case>{
+           {7, 3, "007"}, {2026, 4, "2026"}, {12345, 2, "12345"}, {-5, 3, "-005"}, {0, 0, "0"}})
+    EXPECT_EQ(IntToStr(value, digits), expected);
+}
+
 TEST(WithFullStop, AddsOneAfterACharacterThatSortsAfterAFullStop) {
   struct Case {
     const char* Message;

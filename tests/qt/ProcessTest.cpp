@@ -246,8 +246,12 @@ bool SamePicture(const std::vector<unsigned long>& A, const std::vector<unsigned
 // the renders of the program's scalable icon.
 TEST_F(RunningProgram, ItsWindowIconIsTheProgramsOwn) {
   const auto icon = WindowIcon(display.get(), *window);
-  for (const unsigned long size : {16, 32, 48, 64})
+  // The sizes a title bar and a task list show; docks and launchers take the larger ones
+  // from the installed theme.
+  for (const unsigned long size : {16, 32, 48})
     EXPECT_TRUE(icon.contains(size)) << "the window's icon has no " << size << "-pixel picture";
+  for (const auto& [size, picture] : icon)
+    EXPECT_LE(size, 48u) << "the window's icon carries a " << size << "-pixel picture";
   const QImage render = QImage(SPANULO_ICON_RENDER_32).convertToFormat(QImage::Format_ARGB32);
   ASSERT_EQ(render.size(), QSize(32, 32)) << SPANULO_ICON_RENDER_32;
   std::vector<unsigned long> expected;

@@ -80,14 +80,29 @@ std::vector<DWORD> ScreenPixels(HWND Window, int Width, int Height) {
 }
 } // namespace
 
+namespace {
+DWORD AsPixel(COLORREF Color) {
+  return (GetRValue(Color) << 16) | (GetGValue(Color) << 8) | GetBValue(Color);
+}
+} // namespace
+
+bool ShowsColor(HWND Window, COLORREF Color) {
+  RECT size{};
+  GetWindowRect(Window, &size);
+  const int width = size.right - size.left, height = size.bottom - size.top;
+  if (width <= 0 || height <= 0) return false;
+  const std::vector<DWORD> pixels = ScreenPixels(Window, width, height);
+  return std::any_of(pixels.begin(), pixels.end(),
+                     [&](DWORD pixel) { return (pixel & 0xFFFFFF) == AsPixel(Color); });
+}
+
 RECT InkBounds(HWND Window, COLORREF Background) {
   RECT size{};
   GetWindowRect(Window, &size);
   const int width = size.right - size.left, height = size.bottom - size.top;
   if (width <= 0 || height <= 0) return {};
   const std::vector<DWORD> pixels = ScreenPixels(Window, width, height);
-  const DWORD background =
-      (GetRValue(Background) << 16) | (GetGValue(Background) << 8) | GetBValue(Background);
+  const DWORD background = AsPixel(Background);
   RECT ink{width, height, 0, 0};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -217,20 +232,35 @@ std::string TProgram::Errors() const {
   return text;
 }
 
-// The message carries a pointer, which the system does not carry across processes for it:
-// the suggested rectangle is written into the program's memory, where the pointer leads.
-bool TProgram::SendDensityChange(int PixelsPerInch, const RECT& Suggested) {
-  void* remote = VirtualAllocEx(process_.hProcess, nullptr, sizeof Suggested,
-                                MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+// These messages carry a pointer, which the system does not carry across processes for
+// them: the data is written into the program's memory, where the pointer leads.
+template <class T>
+bool TProgram::SendWithData(UINT Message, WPARAM WParam, T& Data, DWORD_PTR& Result) {
+  void* remote = VirtualAllocEx(process_.hProcess, nullptr, sizeof Data, MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
   if (!remote) return false;
-  DWORD_PTR result = 0;
-  const auto dpi = static_cast<WORD>(PixelsPerInch);
-  const bool sent =
-      WriteProcessMemory(process_.hProcess, remote, &Suggested, sizeof Suggested, nullptr) &&
-      SendMessageTimeoutW(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                          reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 5000, &result);
+  const bool sent = WriteProcessMemory(process_.hProcess, remote, &Data, sizeof Data, nullptr) &&
+                    SendMessageTimeoutW(Window(), Message, WParam, reinterpret_cast<LPARAM>(remote),
+                                        SMTO_ABORTIFHUNG, 5000, &Result) &&
+                    ReadProcessMemory(process_.hProcess, remote, &Data, sizeof Data, nullptr);
   VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
   return sent;
+}
+
+bool TProgram::SendDensityChange(int PixelsPerInch, const RECT& Suggested) {
+  RECT rect = Suggested;
+  DWORD_PTR result = 0;
+  const auto dpi = static_cast<WORD>(PixelsPerInch);
+  return SendWithData(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect, result);
+}
+
+std::optional<SIZE> TProgram::AskScaledSize(int PixelsPerInch) {
+  SIZE size{};
+  DWORD_PTR answered = FALSE;
+  constexpr UINT getScaledSize = 0x02E4; // WM_GETDPISCALEDSIZE, Windows 10 1703 on
+  if (!SendWithData(getScaledSize, static_cast<WPARAM>(PixelsPerInch), size, answered) || !answered)
+    return std::nullopt;
+  return size;
 }
 
 HWND TProgram::Window() {

@@ -52,6 +52,8 @@ RECT BoundsOnForm(HWND Control);
 // The smallest rectangle, in the window's own coordinates, that holds every pixel of the
 // window on the screen that is not Background: where its text is drawn. Empty when none is.
 RECT InkBounds(HWND Window, COLORREF Background);
+// Whether any pixel of the window on the screen is of Color.
+bool ShowsColor(HWND Window, COLORREF Color);
 
 // Polls Condition until it holds or Timeout passes; true when it held.
 bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 5s);
@@ -92,8 +94,15 @@ public:
   // Tells the main window, as the system does when it reaches a monitor of another density,
   // that its density is now PixelsPerInch and where it may go; true once it was handled.
   bool SendDensityChange(int PixelsPerInch, const RECT& Suggested);
+  // Asks the main window, as Windows 10 1703 and later do before a change of density, what
+  // size it will have at PixelsPerInch; none where it did not answer.
+  std::optional<SIZE> AskScaledSize(int PixelsPerInch);
 
 private:
+  // Sends Message with a pointer to a copy of Data in the program's memory, and reads the
+  // copy back into Data; false where it could not be sent, else Result is the answer.
+  template <class T> bool SendWithData(UINT Message, WPARAM WParam, T& Data, DWORD_PTR& Result);
+
   PROCESS_INFORMATION process_{};
   std::wstring errorsPath_;
   HWND window_ = nullptr;

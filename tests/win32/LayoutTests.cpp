@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace Driver;
@@ -104,15 +106,37 @@ void ExpectCaptionsClearOfResults(TProgram& Program, int Density) {
 // At the density the layout was made for, the layout stands as it was made, whatever the
 // font. At any other, the text height follows the density (13 pixels at 96 dpi, give or take
 // a face's leading) and every position and size the text height.
-void ExpectLayoutAt(TProgram& Program, int Density) {
+// The frame of the main window as the system draws it at Density (Windows 10 1607 and
+// later say; Wine says so as well).
+SIZE FrameAt(HWND Window, int Density) {
+  using TAdjustForDensity = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  const auto adjust = reinterpret_cast<TAdjustForDensity>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT rect{};
+  if (adjust)
+    adjust(&rect, static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)), FALSE,
+           static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE)), static_cast<UINT>(Density));
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// With Answered, the size the window said it would have at Density: the client area must
+// be the layout's once the frame the system draws there is taken off it. (Wine draws every
+// frame at the prefix's density, so the client area the window then has is not that.)
+void ExpectLayoutAt(TProgram& Program, int Density, std::optional<SIZE> Answered = {}) {
   const int textHeight = TextHeightOf(Program);
   EXPECT_NEAR(textHeight, double(DesignedTextHeight) * Density / DesignedDensity, 1.5)
       << "the text height does not follow " << Density << " dpi";
   const auto scaled = [&](int Designed) -> LONG {
     return Density == DesignedDensity ? Designed : MulDiv(Designed, textHeight, DesignedTextHeight);
   };
-  EXPECT_EQ(ClientSize(Program.Window()),
-            std::make_pair(scaled(DesignedClientWidth), scaled(DesignedClientHeight)));
+  const auto client = std::make_pair(scaled(DesignedClientWidth), scaled(DesignedClientHeight));
+  if (Answered) {
+    const SIZE frame = FrameAt(Program.Window(), Density);
+    EXPECT_EQ(std::make_pair(Answered->cx - frame.cx, Answered->cy - frame.cy), client)
+        << "the size the window said it would have is not the layout's";
+  } else {
+    EXPECT_EQ(ClientSize(Program.Window()), client);
+  }
   for (const TPlaced& placed : Designed) {
     const RECT bounds = BoundsOnForm(Program.Control(placed.Control));
     EXPECT_EQ(bounds.left, scaled(placed.Left)) << placed.Name;
@@ -139,14 +163,14 @@ void ReportLayout(TProgram& Program, int Density) {
   }
 }
 
-// The rectangle the system suggests for a window that reaches a monitor of another density:
-// its size grown by the ratio of the densities, its top left corner a little along the way.
-RECT SuggestedFor(HWND Window, int From, int To) {
+// The rectangle the system suggests for a window that reaches a monitor of another density,
+// as Windows 10 1703 and later make it: the size the window answered when asked what it
+// would have there, its top left corner a little along the way.
+RECT SuggestedFor(HWND Window, const SIZE& Size) {
   RECT outer{};
   GetWindowRect(Window, &outer);
   const LONG left = outer.left + 16, top = outer.top + 8;
-  return {left, top, left + MulDiv(outer.right - outer.left, To, From),
-          top + MulDiv(outer.bottom - outer.top, To, From)};
+  return {left, top, left + Size.cx, top + Size.cy};
 }
 
 } // namespace
@@ -159,6 +183,36 @@ TEST(Layout, StartsWithTheLayoutOfTheScreensDensity) {
   ReportLayout(program, density);
 }
 
+// On a system whose monitors differ in density the window's own monitor tells the density,
+// not the screen the user signed in at: here the sign-in's is made twice the real one.
+TEST(Layout, TakesTheDensityOfItsWindowsMonitor) {
+  TProgram program("sign-in-density");
+  ASSERT_TRUE(program.Window());
+  ExpectLayoutAt(program, ScreenDensity());
+}
+
+// The calendar that drops down is drawn in the form's font, at the density's height.
+TEST(Layout, TheCalendarDropsDownInTheFormsFont) {
+  TProgram program("calendar-font", -1, true);
+  ASSERT_TRUE(program.Window());
+  ASSERT_TRUE(program.CameToFront());
+  const HWND picker = program.Control(DateTimePicker1);
+  RECT client{};
+  GetClientRect(picker, &client);
+  const auto dropped = [&] { return program.Errors().find("calendar font ") != std::string::npos; };
+  // The drop-down button; a click that a busy machine lets the program miss comes again.
+  for (int attempt = 0; attempt < 3 && !dropped(); ++attempt) {
+    ClickAt(picker, {client.right - 6, client.bottom / 2});
+    WaitUntil(dropped, 3s);
+  }
+  const std::string expected =
+      "calendar font " +
+      std::to_string(MulDiv(DesignedFontHeight, ScreenDensity(), DesignedDensity));
+  EXPECT_TRUE(dropped()) << "the calendar did not drop down";
+  PressKey(VK_ESCAPE);
+  EXPECT_NE(program.Errors().find(expected + "\n"), std::string::npos) << program.Errors();
+}
+
 // Moved from monitor to monitor, the window takes the place the system suggests and lays
 // itself out for each density as it does when it starts there; back on a monitor of its
 // first density it has the very layout it started with, without a pixel lost to rounding.
@@ -169,13 +223,16 @@ TEST(LayoutOnAnotherMonitor, FollowsEachMonitorsDensityAndComesBackUnchanged) {
   int density = first;
   for (int next : {144, 192, 120, first}) {
     SCOPED_TRACE("from " + std::to_string(density) + " to " + std::to_string(next) + " dpi");
-    const RECT suggested = SuggestedFor(program.Window(), density, next);
+    const std::optional<SIZE> answered = program.AskScaledSize(next);
+    ASSERT_TRUE(answered) << "the window did not say what size it would have";
+    const RECT suggested = SuggestedFor(program.Window(), *answered);
     ASSERT_TRUE(program.SendDensityChange(next, suggested));
     density = next;
     RECT outer{};
     GetWindowRect(program.Window(), &outer);
-    EXPECT_EQ(outer.left, suggested.left);
-    EXPECT_EQ(outer.top, suggested.top);
-    ExpectLayoutAt(program, density);
+    EXPECT_TRUE(EqualRect(&outer, &suggested))
+        << "the window is at " << outer.left << ", " << outer.top << " to " << outer.right << ", "
+        << outer.bottom << ", not where the system suggested";
+    ExpectLayoutAt(program, density, answered);
   }
 }

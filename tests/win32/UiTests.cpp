@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace Driver;
 using enum TControlName;
@@ -234,12 +237,17 @@ TEST_F(SpanuloTest, IsAFixedDialogCentredOnTheScreenWithItsLayout) {
   EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
   EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
 
+  // Centred on the work area of the monitor it started on.
   RECT outer{};
   GetWindowRect(window, &outer);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT area = monitor.rcWork;
   EXPECT_EQ(outer.left,
-            std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2));
+            area.left + std::max(0L, (area.right - area.left - (outer.right - outer.left)) / 2));
   EXPECT_EQ(outer.top,
-            std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2));
+            area.top + std::max(0L, (area.bottom - area.top - (outer.bottom - outer.top)) / 2));
 
   const RECT button = BoundsOnForm(Control(Button2));
   EXPECT_EQ(button.left, 240);
@@ -333,6 +341,62 @@ TEST(ErrorTest, AFailingHandlerIsShownAndTheProgramCarriesOn) {
   }
 }
 
+// A colour scheme of the user's, "Control Panel\Colors" in the registry, for as long as
+// the object lives: programs started meanwhile take its colours.
+class TColorScheme {
+public:
+  TColorScheme(std::initializer_list<std::pair<const wchar_t*, COLORREF>> Colors) {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Colors", 0, nullptr, 0, KEY_ALL_ACCESS,
+                    nullptr, &key_, nullptr);
+    for (const auto& [name, color] : Colors) {
+      wchar_t old[32] = L"";
+      DWORD size = sizeof old;
+      const bool had =
+          RegGetValueW(key_, nullptr, name, RRF_RT_REG_SZ, nullptr, old, &size) == ERROR_SUCCESS;
+      saved_.push_back({name, had ? std::wstring(old) : std::wstring()});
+      Write(name, std::to_wstring(GetRValue(color)) + L' ' + std::to_wstring(GetGValue(color)) +
+                      L' ' + std::to_wstring(GetBValue(color)));
+    }
+  }
+  TColorScheme(const TColorScheme&) = delete;
+  TColorScheme& operator=(const TColorScheme&) = delete;
+  ~TColorScheme() {
+    for (const auto& [name, old] : saved_)
+      old.empty() ? RegDeleteValueW(key_, name.c_str()) : Write(name, old);
+    RegCloseKey(key_);
+  }
+
+private:
+  LSTATUS Write(const std::wstring& Name, const std::wstring& Value) {
+    return RegSetValueExW(key_, Name.c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(Value.c_str()),
+                          static_cast<DWORD>((Value.size() + 1) * sizeof(wchar_t)));
+  }
+
+  HKEY key_ = nullptr;
+  std::vector<std::pair<std::wstring, std::wstring>> saved_;
+};
+
+// A scheme whose window text and button text differ tells which the labels are drawn in: in
+// window text, where there is no high contrast, on the button face. Told that the colours
+// changed, the program passes it on to every control and carries on. (Wine keeps high
+// contrast off whatever is asked, and a running program keeps the colours it started with:
+// the pair under high contrast, button text, and the colours followed as they change can be
+// seen on Windows only.)
+TEST(ColorTest, LabelsAreDrawnInTheSchemesWindowText) {
+  const COLORREF windowText = RGB(0xB0, 0x20, 0x20), buttonText = RGB(0x20, 0x20, 0xB0);
+  const TColorScheme scheme({{L"WindowText", windowText}, {L"ButtonText", buttonText}});
+  TProgram program;
+  ASSERT_TRUE(program.Window());
+  const HWND label = program.Control(Label1);
+  EXPECT_TRUE(WaitUntil([&] { return ShowsColor(label, windowText); }))
+      << "the label is not drawn in the scheme's window text";
+  EXPECT_FALSE(ShowsColor(label, buttonText));
+  SendMessageW(program.Window(), WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return ShowsColor(label, windowText); }));
+  EXPECT_TRUE(program.Running());
+}
+
 struct TStartupFault {
   const char* Fault;
   const char* ErrorClass;
@@ -358,16 +422,19 @@ TEST_P(StartupFaultTest, ShowsTheLastResortBoxAndExitsWithOne) {
   EXPECT_EQ(program.ExitCode(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, StartupFaultTest,
-                         testing::Values(TStartupFault{"bad-form", "EReadError", ""},
-                                         TStartupFault{
-                                             "picker-class", "EOSError",
-                                             "CreateWindowExW failed for DateTimePicker1 (error "}),
-                         [](const auto& Info) {
-                           std::string name = Info.param.Fault;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, StartupFaultTest,
+    testing::Values(TStartupFault{"bad-form", "EReadError", ""},
+                    // A callback of the system's that fails returns
+                    // its failure, and the error comes out on our side.
+                    TStartupFault{"font-callback", "EOutOfMemory", "Out of memory"},
+                    TStartupFault{"picker-class", "EOSError",
+                                  "CreateWindowExW failed for DateTimePicker1 (error "}),
+    [](const auto& Info) {
+      std::string name = Info.param.Fault;
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
