@@ -4,6 +4,7 @@
 #include "SysUtils.h"
 #include "TestHooks.h"
 #include "qtbackend.h"
+#include "toolkit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
