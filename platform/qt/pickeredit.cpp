@@ -136,7 +136,9 @@ void TPickerEdit::mousePressEvent(QMouseEvent* Event) {
 }
 
 // The calendar's own keys change the picker's date as they move through the days; Esc
-// closes it with the date the picker held before it dropped down.
+// closes it with the date the picker held before it dropped down. The date goes back
+// first: closed first, the calendar would leave the focus, and a screen reader, on one of
+// its hidden days while the picker changed.
 bool TPickerEdit::eventFilter(QObject* Watched, QEvent* Event) {
   if (Event->type() == QEvent::Show) {
     beforeCalendar_ = dateTime();
@@ -144,8 +146,8 @@ bool TPickerEdit::eventFilter(QObject* Watched, QEvent* Event) {
   }
   if (Event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Cancel)) {
-    static_cast<QWidget*>(Watched)->close();
     setDateTime(beforeCalendar_);
+    static_cast<QWidget*>(Watched)->close();
     return true;
   }
   return QDateTimeEdit::eventFilter(Watched, Event);

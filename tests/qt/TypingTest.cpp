@@ -1,8 +1,8 @@
 // Dates and times typed into the real pickers as people write them, key by key, in their own
 // locales, and the keys a native picker answers to: the drop-down calendar, and the first
 // field selected whichever way the picker is entered.
-#include "ChildProcess.h"
 #include "Backend.h"
+#include "ChildProcess.h"
 #include "MainWindowFixture.h"
 #include "TypedScenarios.h"
 #include "UserActions.h"
@@ -302,6 +302,28 @@ INSTANTIATE_TEST_SUITE_P(Keys, CalendarKey,
                          ::testing::Values(TCalendarKey{"F4", Qt::Key_F4, Qt::NoModifier},
                                            TCalendarKey{"AltDown", Qt::Key_Down, Qt::AltModifier}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The picker's calendar takes no typed dates, as the native one does not: the toolkit's
+// would take the digits and set the date 1.5 s later, by a timer, after the calendar had
+// closed and a button had read the picker.
+TEST_F(TypingWindow, DigitsTypedIntoTheCalendarNeverChangeThePickerLater) {
+  ASSERT_TRUE(Picker(1).hasFocus());
+  Press(Window(), Qt::Key_Down, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no calendar dropped down";
+  Press(Window(), Qt::Key_PageDown);
+  Type(Window(), "12");
+  // A click outside the calendar closes it; the next one presses the button.
+  Click(Button(1));
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "the click left the calendar open";
+  Click(Button(1));
+  const QString shownAtTheClick = Picker(1).text();
+  const QString result = Shown("lblDays");
+  QTest::qWait(2'000);
+  EXPECT_EQ(Picker(1).text(), shownAtTheClick);
+  EXPECT_EQ(Shown("lblDays"), result);
+  EXPECT_EQ(result, QString::number(Picker(1).date().daysTo(Picker(2).date())));
+  ExpectShowsWhatIsComputedWith(1);
+}
 
 // Entered with Tab from the control before it or with Shift+Tab from the one after it, a
 // picker has its first field selected, whichever field was last in use.
