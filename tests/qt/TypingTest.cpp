@@ -325,6 +325,20 @@ TEST_F(TypingWindow, DigitsTypedIntoTheCalendarNeverChangeThePickerLater) {
   ExpectShowsWhatIsComputedWith(1);
 }
 
+// A press that leaves the focus in the picker, as a screen reader's does, finds a field the
+// user has just emptied: the picker completes it first, and the result is for what it shows.
+TEST_F(TypingWindow, APressWithTheFocusInAPickerCompletesItsPendingField) {
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(2)));
+  Type(Window(), "/"); // on to the day
+  Press(Window(), Qt::Key_Backspace);
+  ASSERT_NE(Picker(2).text(), "6/16/2000") << "the field was not emptied";
+  Button(1).click();
+  EXPECT_TRUE(Picker(2).hasFocus());
+  EXPECT_EQ(Picker(2).text(), "6/16/2000");
+  EXPECT_EQ(Shown("lblDays"), "0");
+  ExpectShowsWhatIsComputedWith(2);
+}
+
 // Entered with Tab from the control before it or with Shift+Tab from the one after it, a
 // picker has its first field selected, whichever field was last in use.
 TEST_F(TypingWindow, EnteringAPickerEitherWaySelectsItsFirstField) {
