@@ -304,24 +304,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, CalendarKey,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The picker's calendar takes no typed dates, as the native one does not: the toolkit's
-// would take the digits and set the date 1.5 s later, by a timer, after the calendar had
-// closed and a button had read the picker.
+// would take a 4 typed into it for April and set the date 1.5 s later, by a timer, after
+// the calendar had closed and the button had shown the days from the date before.
 TEST_F(TypingWindow, DigitsTypedIntoTheCalendarNeverChangeThePickerLater) {
-  ASSERT_TRUE(Picker(1).hasFocus());
+  TypeDate(Window(), Picker(1), QDate(2026, 6, 30));
+  TypeDate(Window(), Picker(2), QDate(2026, 12, 8));
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(1)));
   Press(Window(), Qt::Key_Down, Qt::AltModifier);
   ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no calendar dropped down";
-  Press(Window(), Qt::Key_PageDown);
-  Type(Window(), "12");
+  Type(Window(), "4");
   // A click outside the calendar closes it; the next one presses the button.
   Click(Button(1));
   ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "the click left the calendar open";
   Click(Button(1));
-  const QString shownAtTheClick = Picker(1).text();
-  const QString result = Shown("lblDays");
+  EXPECT_EQ(Shown("lblDays"), "161");
   QTest::qWait(2'000);
-  EXPECT_EQ(Picker(1).text(), shownAtTheClick);
-  EXPECT_EQ(Shown("lblDays"), result);
-  EXPECT_EQ(result, QString::number(Picker(1).date().daysTo(Picker(2).date())));
+  EXPECT_EQ(Picker(1).text(), "6/30/2026");
+  EXPECT_EQ(Shown("lblDays"), QString::number(Picker(1).date().daysTo(Picker(2).date())));
   ExpectShowsWhatIsComputedWith(1);
 }
 
