@@ -109,16 +109,27 @@ class Storm:
         Session.user_input(*[word for action in self.actions for word in action])
 
     def press(self, group, by_keyboard):
+        """By a click, or by Tab until the button has the focus and then Space or Enter."""
         button = self.buttons[group]
-        if by_keyboard:
-            for _ in range(len(self.pickers) + len(self.buttons)):
-                if button.getState().contains(Session.pyatspi.STATE_FOCUSED):
-                    break
-                self._act("key", "--delay", "0", "Tab")
-            self._act("key", "--delay", "0", self.random.choice(["space", "Return"]))
+        key = self.random.choice(["space", "Return"])
+        if by_keyboard and self._tab_to(button):
+            self._act("key", "--delay", "0", key)
         else:
             x, y, width, height = extents(button)
             self._act("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+
+    def _tab_to(self, button):
+        """Each Tab is given the time to arrive before the focus is looked at."""
+        def focused():
+            return button.getState().contains(Session.pyatspi.STATE_FOCUSED)
+        for _ in range(len(self.pickers) + len(self.buttons)):
+            if focused():
+                return True
+            self._act("key", "--delay", "0", "Tab")
+            deadline = time.monotonic() + 0.3
+            while time.monotonic() < deadline and not focused():
+                time.sleep(0.02)
+        return focused()
 
     def _act(self, *action):
         self.actions.append(list(action))
