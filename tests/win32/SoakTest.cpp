@@ -446,20 +446,28 @@ protected:
   }
 
   // By a click, or now and then by the keyboard: Tab until the button has the focus, then
-  // Space or Enter.
+  // Space or Enter. Each Tab is given the time to arrive; a focus that Tab does not bring
+  // round to the button (it stays in a calendar's menu) leaves the press to a click.
   void PressButton(TControlName Button) {
-    if (std::uniform_int_distribution<int>(1, 100)(engine) > 20) {
-      actions += Button == Button1 ? " click(Button1)" : " click(Button2)";
-      Click(Control(Button));
+    const bool byKeyboard = std::uniform_int_distribution<int>(1, 100)(engine) <= 20;
+    const bool enter = std::uniform_int_distribution<int>(0, 1)(engine) == 1;
+    if (byKeyboard && TabTo(Button)) {
+      actions += enter ? " Enter" : " Space";
+      PressKey(enter ? VK_RETURN : VK_SPACE);
       return;
     }
-    for (int i = 0; i < 8 && program.FocusedWindow() != Control(Button); ++i) {
+    actions += Button == Button1 ? " click(Button1)" : " click(Button2)";
+    Click(Control(Button));
+  }
+
+  bool TabTo(TControlName Button) {
+    const auto focused = [&] { return program.FocusedWindow() == Control(Button); };
+    for (int i = 0; i < 8 && !focused(); ++i) {
       actions += " Tab";
       PressKey(VK_TAB);
+      WaitUntil(focused, 300ms);
     }
-    const bool enter = std::uniform_int_distribution<int>(0, 1)(engine) == 1;
-    actions += enter ? " Enter" : " Space";
-    PressKey(enter ? VK_RETURN : VK_SPACE);
+    return focused();
   }
 
   // The group's pickers' texts and results, once two readings a moment apart agree.
