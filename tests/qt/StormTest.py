@@ -31,6 +31,8 @@ KEYS = (list("0123456789") + list("apAPxz") + ["slash", "period", "minus", "colo
         "space", "Left", "Right", "Up", "Down", "Prior", "Next", "Home", "End", "Tab",
         "shift+Tab", "alt+Down", "F4", "Escape", "Return", "BackSpace", "Delete", "ctrl+z",
         "ctrl+a", "ctrl+x", "ctrl+v"])
+# Seconds between the end of a burst and a press.
+PRESS_PAUSE = 0.2
 # The calendar drops down below its picker; it is about this big.
 CALENDAR_SIZE = (260, 200)
 
@@ -107,6 +109,10 @@ class Storm:
         self.actions.append(["key", "--delay", "0", "Escape"])
         # One xdotool for the whole burst: it arrives at full speed, as a fast user's does.
         Session.user_input(*[word for action in self.actions for word in action])
+        # The presses come at a user's pace: a click sent the instant after the Esc that closes
+        # a calendar can reach the X server while the calendar still holds the pointer, and
+        # is lost with it.
+        time.sleep(PRESS_PAUSE)
 
     def press(self, group, by_keyboard):
         """By a click, or by Tab until the button has the focus and then Space or Enter."""
