@@ -5,6 +5,7 @@
 #include "TestHooks.h"
 #include "accessible.h"
 #include "qtbackend.h"
+#include "toolkit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,4 +1,5 @@
-// What the Qt backend's files share among themselves. Nothing outside platform/qt sees it.
+// What the Qt backend's files share among themselves, grouped by the file that defines it
+// (the toolkit has its own header, toolkit.h). Nothing outside platform/qt sees it.
 #pragma once
 
 #include "Peers.h"
@@ -8,45 +9,38 @@
 #include <memory>
 #include <string>
 
-class QApplication;
+class QDateTime;
 class QIcon;
 class QWidget;
 class TControl;
 
-class QDateTime;
-
 namespace QtBackend {
-
-// The one conversion each way between the editor's values and the class library's.
-QDateTime ToNativeTime(const TCalendarTime& Moment);
-TCalendarTime ToCalendarTime(const QDateTime& Shown);
-
-// The toolkit's application object. A toolkit that cannot start ends the process with the
-// last-resort report and exit code 1.
-QApplication StartedToolkit(int& Argc, char** Argv);
 
 inline QString ToQString(const std::string& Utf8) {
   return QString::fromStdString(Utf8);
 }
 
-// Whether the toolkit runs on a Wayland compositor rather than an X server or off the screen.
-bool OnWayland();
+// calendartime.cpp: the one conversion each way between the editor's values and the class
+// library's.
+QDateTime ToNativeTime(const TCalendarTime& Moment);
+TCalendarTime ToCalendarTime(const QDateTime& Shown);
 
-// The program's icon, from the executable's resources. Throws EResNotFound.
+// resources.cpp: the program's icon, from the executable's resources. Throws EResNotFound.
 QIcon LoadMainIcon();
 
-// The form's window, which parents the form's controls.
+// form.cpp: the form's window, which parents the form's controls.
 QWidget& FormWindow(TFormPeer& Form);
 
-// The window of the application's main form (the first one created) while it exists.
+// form.cpp: the window of the application's main form (the first one created) while it
+// exists.
 QWidget* MainWindow() noexcept;
 
-// Gives a control's widget its component name (the UI tests find it by that), its form's
-// font and its place on the form.
+// form.cpp: gives a control's widget its component name (the UI tests find it by that), its
+// form's font and its place on the form.
 void PlaceOnForm(QWidget& Widget, const TControl& Control);
 
-// The pickers' display formats, made from the locale's: a date format with four-digit
-// years, and a time format without a time zone.
+// pickerformats.cpp: the pickers' display formats, made from the locale's: a date format
+// with four-digit years, and a time format without a time zone.
 QString WithFullYear(const QString& DateFormat);
 QString WithoutTimeZone(const QString& TimeFormat);
 

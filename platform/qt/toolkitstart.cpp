@@ -1,6 +1,6 @@
 // The start of the toolkit, with Qt's way of failing there replaced by the program's own.
 #include "Program.h"
-#include "qtbackend.h"
+#include "toolkit.h"
 
 #include <QApplication>
 #include <QStringEncoder>

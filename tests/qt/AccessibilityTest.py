@@ -21,6 +21,8 @@ PROGRAM = None
 pyatspi = None  # imported once the accessibility bus is up, which it connects to
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SHOWN = "object:state-changed:showing"
+NAME_CHANGED = "object:property-change:accessible-name"
+FOCUSED = "object:state-changed:focused"
 
 # The names a screen-reader user hears for the pickers and buttons, in tab order, and the
 # captions of the results.
@@ -29,13 +31,24 @@ FOCUS_ORDER = ["First date", "Second date", "First time", "Second time",
 CAPTIONS = ["Days between:", "Hours", "Minutes", "Seconds", "Milliseconds"]
 
 
+def take_events():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def take_events_for(seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        take_events()
+        time.sleep(0.02)
+
+
 def wait_for(condition, what, seconds=20):
     """Polls condition, letting the bus's events in, until it gives something true."""
-    context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
     while True:
-        while context.pending():
-            context.iteration(False)
+        take_events()
         found = condition()
         if found:
             return found
@@ -60,6 +73,15 @@ def start_accessibility_bus():
 
     wait_for(address, "the accessibility bus")
     return launcher
+
+
+def start_session():
+    """The accessibility bus, and pyatspi connected to it."""
+    # pyatspi still calls the older names of libatspi's functions.
+    warnings.simplefilter("ignore", DeprecationWarning)
+    warnings.simplefilter("ignore", ImportWarning)
+    launcher = start_accessibility_bus()
+    return launcher, importlib.import_module("pyatspi")
 
 
 class Program:
@@ -125,6 +147,14 @@ def user_input(*arguments):
     subprocess.run(["xdotool", *arguments], check=True, timeout=30)
 
 
+def focus_window():
+    """Gives the program's window the keyboard, as a click on it would."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                             "^Spanulo$"], check=True, capture_output=True, text=True,
+                            timeout=30).stdout.split()[0]
+    user_input("windowfocus", "--sync", window)
+
+
 def text_of(accessible):
     text = accessible.queryText()
     return text.getText(0, -1)
@@ -166,10 +196,7 @@ class AccessibilityTest(unittest.TestCase):
     def test_buttons_pressed_through_their_actions_compute_and_announce_the_results(self):
         # Typed as in the whole run of the UI tests: 6/10/2000 into the first date picker,
         # which has the focus, and 1:00:00 PM into the first time picker.
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^Spanulo$"], check=True, capture_output=True, text=True,
-                                timeout=30).stdout.split()[0]
-        user_input("windowfocus", "--sync", window)
+        focus_window()
         user_input("type", "--delay", "20", "06102000")
         user_input("key", "--delay", "20", "Tab", "Tab")
         user_input("type", "--delay", "20", "010000")
@@ -192,6 +219,33 @@ class AccessibilityTest(unittest.TestCase):
         press(self.program.named("Calculate days between the dates"))
         wait_for(lambda: "Days between: 6" in self.events, "the repeated result announced")
         self.assertEqual(self.events, ["Days between: 6"])
+
+
+class CalendarFocusTest(unittest.TestCase):
+    """Where a screen reader's focus goes as the picker's calendar closes."""
+
+    def setUp(self):
+        self.focused = []
+        self.listener = lambda event: event.detail1 and self.focused.append(event.source)
+        pyatspi.Registry.registerEventListener(self.listener, FOCUSED)
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.listener, FOCUSED)
+        self.program = Program()
+        self.addCleanup(self.program.close)
+
+    def test_esc_after_moving_in_the_calendar_gives_the_focus_back_to_the_picker(self):
+        picker = self.program.named("First date")
+        wait_for(lambda: picker.getState().contains(pyatspi.STATE_FOCUSED), "the first focus")
+        focus_window()
+        user_input("key", "--delay", "50", "alt+Down", "Right", "Down", "Next")
+        wait_for(lambda: self.focused and self.focused[-1].getRole() != pyatspi.ROLE_SPIN_BUTTON,
+                 "the focus in the calendar")
+        user_input("key", "Escape")
+        wait_for(lambda: self.focused and self.focused[-1] == picker, "the focus on the picker")
+        take_events_for(0.5)  # whatever the closing sends after it
+        self.assertEqual(self.focused[-1], picker,
+                         f"the focus went on to {self.focused[-1].getRoleName()} "
+                         f"{self.focused[-1].name!r}")
+        self.assertEqual(text_of(picker), "6/16/2000")
 
 
 def dump(accessible, depth=0):
@@ -221,12 +275,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    # pyatspi still calls the older names of libatspi's functions.
-    warnings.simplefilter("ignore", DeprecationWarning)
-    warnings.simplefilter("ignore", ImportWarning)
-    launcher = start_accessibility_bus()
+    launcher, pyatspi = start_session()
     try:
-        pyatspi = importlib.import_module("pyatspi")
         if "--dump" in sys.argv:
             program = Program()
             try:

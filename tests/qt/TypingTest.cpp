@@ -1,8 +1,8 @@
 // Dates and times typed into the real pickers as people write them, key by key, in their own
 // locales, and the keys a native picker answers to: the drop-down calendar, and the first
 // field selected whichever way the picker is entered.
-#include "ChildProcess.h"
 #include "Backend.h"
+#include "ChildProcess.h"
 #include "MainWindowFixture.h"
 #include "TypedScenarios.h"
 #include "UserActions.h"
@@ -302,6 +302,41 @@ INSTANTIATE_TEST_SUITE_P(Keys, CalendarKey,
                          ::testing::Values(TCalendarKey{"F4", Qt::Key_F4, Qt::NoModifier},
                                            TCalendarKey{"AltDown", Qt::Key_Down, Qt::AltModifier}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The picker's calendar takes no typed dates, as the native one does not: the toolkit's
+// would take a 4 typed into it for April and set the date 1.5 s later, by a timer, after
+// the calendar had closed and the button had shown the days from the date before.
+TEST_F(TypingWindow, DigitsTypedIntoTheCalendarNeverChangeThePickerLater) {
+  TypeDate(Window(), Picker(1), QDate(2026, 6, 30));
+  TypeDate(Window(), Picker(2), QDate(2026, 12, 8));
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(1)));
+  Press(Window(), Qt::Key_Down, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no calendar dropped down";
+  Type(Window(), "4");
+  // A click outside the calendar closes it; the next one presses the button.
+  Click(Button(1));
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << "the click left the calendar open";
+  Click(Button(1));
+  EXPECT_EQ(Shown("lblDays"), "161");
+  QTest::qWait(2'000);
+  EXPECT_EQ(Picker(1).text(), "6/30/2026");
+  EXPECT_EQ(Shown("lblDays"), QString::number(Picker(1).date().daysTo(Picker(2).date())));
+  ExpectShowsWhatIsComputedWith(1);
+}
+
+// A press that leaves the focus in the picker, as a screen reader's does, finds a field the
+// user has just emptied: the picker completes it first, and the result is for what it shows.
+TEST_F(TypingWindow, APressWithTheFocusInAPickerCompletesItsPendingField) {
+  ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(2)));
+  Type(Window(), "/"); // on to the day
+  Press(Window(), Qt::Key_Backspace);
+  ASSERT_NE(Picker(2).text(), "6/16/2000") << "the field was not emptied";
+  Button(1).click();
+  EXPECT_TRUE(Picker(2).hasFocus());
+  EXPECT_EQ(Picker(2).text(), "6/16/2000");
+  EXPECT_EQ(Shown("lblDays"), "0");
+  ExpectShowsWhatIsComputedWith(2);
+}
 
 // Entered with Tab from the control before it or with Shift+Tab from the one after it, a
 // picker has its first field selected, whichever field was last in use.

@@ -357,12 +357,13 @@ void Click(HWND Window) {
 }
 
 void PressKey(WORD Key, bool Shift) {
-  std::vector<INPUT> inputs;
-  if (Shift) inputs.push_back(KeyInput(VK_SHIFT, false));
-  inputs.push_back(KeyInput(Key, false));
-  inputs.push_back(KeyInput(Key, true));
-  if (Shift) inputs.push_back(KeyInput(VK_SHIFT, true));
-  Send(inputs);
+  if (Shift) return PressChord(VK_SHIFT, Key);
+  Send({KeyInput(Key, false), KeyInput(Key, true)});
+}
+
+void PressChord(WORD Modifier, WORD Key) {
+  Send({KeyInput(Modifier, false), KeyInput(Key, false), KeyInput(Key, true),
+        KeyInput(Modifier, true)});
 }
 
 void TypeText(const std::string& Characters) {

@@ -115,6 +115,7 @@ void SetInputPause(std::chrono::milliseconds Pause);
 void ClickAt(HWND Window, POINT Client);
 void Click(HWND Window); // in the middle
 void PressKey(WORD Key, bool Shift = false);
+void PressChord(WORD Modifier, WORD Key); // Key pressed while Modifier (VK_CONTROL, ...) is held
 void TypeText(const std::string& Characters); // Shift held where the keyboard needs it
 
 // A date and a time of day as the user's formats show them, and so as the pickers do.

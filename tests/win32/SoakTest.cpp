@@ -3,10 +3,17 @@
 // before and after.
 //
 //   win32_soak_test <Spanulo.test.exe> [--iterations=N] [--seed=S] [--input-pause=MS]
-//                   [gtest options]
+//                   [--seconds=N] [gtest options]
 //
 // Every iteration prints nothing unless a result is wrong; the seed is printed first, so a
 // failing run can be replayed with --seed.
+//
+// The storm (--gtest_filter=Storm.*) gives bursts of random keys and clicks at full speed
+// instead, then a press of each button, and checks each result against what the pickers
+// show as another process reads their texts; it lasts --seconds (SPANULO_STORM_SECONDS
+// when not given, else 60). It stops at the first mismatch, or with SPANULO_STORM_KEEP_GOING
+// set in the environment goes on and counts them; SPANULO_STORM_TRACE prints every action
+// with what the pickers then show.
 #include "Driver.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +21,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -22,7 +30,9 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 using namespace Driver;
 using enum TControlName;
@@ -33,7 +43,8 @@ namespace {
 struct TSoakOptions {
   long Iterations = 100;
   std::uint32_t Seed = 1;
-  long InputPause = 30; // milliseconds after each input, as the other UI tests give
+  long InputPause = 30;   // milliseconds after each input, as the other UI tests give
+  long StormSeconds = -1; // -1: SPANULO_STORM_SECONDS, else 60
 };
 
 TSoakOptions& Options() {
@@ -287,6 +298,257 @@ TEST_F(SoakTest, RandomSettingsAndClicksAlwaysShowTheReferenceResults) {
   EXPECT_LE(after.PrivateBytes, before.PrivateBytes + 256 * 1024);
 }
 
+// ---------------------------------------------------------------------------------------
+// The storm
+
+// The keys of a burst: what a user's fingers find on a picker and around it.
+struct TStormKey {
+  const char* Name;
+  WORD Modifier; // 0: none
+  WORD Key;
+};
+constexpr auto StormKeys = std::to_array<TStormKey>({
+    {"0", 0, '0'},
+    {"1", 0, '1'},
+    {"2", 0, '2'},
+    {"3", 0, '3'},
+    {"4", 0, '4'},
+    {"5", 0, '5'},
+    {"6", 0, '6'},
+    {"7", 0, '7'},
+    {"8", 0, '8'},
+    {"9", 0, '9'},
+    {"A", 0, 'A'},
+    {"P", 0, 'P'},
+    {"X", 0, 'X'},
+    {"/", 0, VK_OEM_2},
+    {".", 0, VK_OEM_PERIOD},
+    {"-", 0, VK_OEM_MINUS},
+    {":", VK_SHIFT, VK_OEM_1},
+    {",", 0, VK_OEM_COMMA},
+    {"Left", 0, VK_LEFT},
+    {"Right", 0, VK_RIGHT},
+    {"Up", 0, VK_UP},
+    {"Down", 0, VK_DOWN},
+    {"PageUp", 0, VK_PRIOR},
+    {"PageDown", 0, VK_NEXT},
+    {"Home", 0, VK_HOME},
+    {"End", 0, VK_END},
+    {"Tab", 0, VK_TAB},
+    {"Shift+Tab", VK_SHIFT, VK_TAB},
+    {"Alt+Down", VK_MENU, VK_DOWN},
+    {"F4", 0, VK_F4},
+    {"Esc", 0, VK_ESCAPE},
+    {"Enter", 0, VK_RETURN},
+    {"Space", 0, VK_SPACE},
+    {"Backspace", 0, VK_BACK},
+    {"Delete", 0, VK_DELETE},
+    {"Ctrl+Z", VK_CONTROL, 'Z'},
+    {"Ctrl+A", VK_CONTROL, 'A'},
+    {"Ctrl+X", VK_CONTROL, 'X'},
+    {"Ctrl+V", VK_CONTROL, 'V'},
+});
+
+// A burst's input reaches the program as fast as this; the presses come at a user's pace.
+constexpr auto BurstPause = 3ms;
+
+long StormSeconds() {
+  if (Options().StormSeconds >= 0) return Options().StormSeconds;
+  const char* set = std::getenv("SPANULO_STORM_SECONDS");
+  return set && *set ? std::strtol(set, nullptr, 10) : 60;
+}
+
+class Storm : public SoakTest {
+protected:
+  // Bursts of 3 to 25 keys and clicks, in the window and in a calendar that has dropped
+  // down, and Esc after them, as in every round a user would close what is open.
+  void Burst() {
+    actions.clear();
+    SetInputPause(BurstPause);
+    const int count = std::uniform_int_distribution<int>(3, 25)(engine);
+    for (int i = 0; i < count; ++i) {
+      RandomAction();
+      Trace();
+    }
+    Key({"Esc", 0, VK_ESCAPE});
+    SetInputPause(chrono::milliseconds{Options().InputPause});
+    CloseTheCalendar();
+  }
+
+  // Wine's calendar stays open on Esc, and once it has lost the mouse capture, on a click
+  // beside it too; a click that closes it goes no further. The user who sees it open before
+  // pressing a button closes it with its picker's drop-down arrow, as it opened. A menu of
+  // the calendar's closes on Esc.
+  // The form owns the calendar; it drops down below the edge of its picker.
+  HWND PickerOf(HWND Calendar) {
+    RECT calendar{};
+    GetWindowRect(Calendar, &calendar);
+    const auto distance = [&](TControlName Picker) {
+      RECT picker{};
+      GetWindowRect(Control(Picker), &picker);
+      return std::abs(calendar.top - picker.bottom) + std::abs(calendar.left - picker.left);
+    };
+    return Control(distance(DateTimePicker1) <= distance(DateTimePicker2) ? DateTimePicker1
+                                                                          : DateTimePicker2);
+  }
+
+  void CloseTheCalendar() {
+    for (int i = 0; i < 5; ++i) {
+      const HWND calendar = program.WaitForWindowOfClass(L"SysMonthCal32", 0ms);
+      if (program.WaitForWindowOfClass(L"#32768", 0ms)) {
+        Key({"Esc", 0, VK_ESCAPE});
+      } else if (calendar) {
+        const HWND picker = PickerOf(calendar);
+        const auto [width, height] = ClientSize(picker);
+        actions += " click(arrow)";
+        ClickAt(picker, {width - 8, height / 2});
+      } else {
+        return;
+      }
+    }
+    throw std::runtime_error("the calendar did not close:" + actions);
+  }
+
+  // With SPANULO_STORM_TRACE set, every action is printed with what the pickers then show,
+  // for a replayed seed to show where a picker went astray.
+  void Trace() {
+    if (!std::getenv("SPANULO_STORM_TRACE")) return;
+    std::this_thread::sleep_for(30ms);
+    std::printf("storm:%s -> %s | %s | %s | %s\n", actions.c_str(),
+                program.Text(DateTimePicker1).c_str(), program.Text(DateTimePicker2).c_str(),
+                program.Text(DateTimePicker3).c_str(), program.Text(DateTimePicker4).c_str());
+  }
+
+  void RandomAction() {
+    const int roll = std::uniform_int_distribution<int>(1, 100)(engine);
+    if (roll <= 70) {
+      Key(StormKeys[std::uniform_int_distribution<std::size_t>(0, StormKeys.size() - 1)(engine)]);
+      return;
+    }
+    // A calendar is looked for at once: if none is open, the click goes to the window.
+    const HWND calendar =
+        roll <= 85 ? nullptr : program.WaitForWindowOfClass(L"SysMonthCal32", 0ms);
+    const HWND target = calendar ? calendar : program.Window();
+    const auto [width, height] = ClientSize(target);
+    const POINT at{std::uniform_int_distribution<LONG>(0, std::max<LONG>(width - 1, 0))(engine),
+                   std::uniform_int_distribution<LONG>(0, std::max<LONG>(height - 1, 0))(engine)};
+    actions += (calendar ? " click-calendar(" : " click(") + std::to_string(at.x) + "," +
+               std::to_string(at.y) + ")";
+    ClickAt(target, at);
+  }
+
+  void Key(const TStormKey& Key) {
+    actions += std::string(" ") + Key.Name;
+    if (Key.Modifier)
+      PressChord(Key.Modifier, Key.Key);
+    else
+      PressKey(Key.Key);
+  }
+
+  // By a click, or now and then by the keyboard: Tab until the button has the focus, then
+  // Space or Enter. Each Tab is given the time to arrive; a focus that Tab does not bring
+  // round to the button (it stays in a calendar's menu) leaves the press to a click.
+  void PressButton(TControlName Button) {
+    const bool byKeyboard = std::uniform_int_distribution<int>(1, 100)(engine) <= 20;
+    const bool enter = std::uniform_int_distribution<int>(0, 1)(engine) == 1;
+    if (byKeyboard && TabTo(Button)) {
+      actions += enter ? " Enter" : " Space";
+      PressKey(enter ? VK_RETURN : VK_SPACE);
+      return;
+    }
+    actions += Button == Button1 ? " click(Button1)" : " click(Button2)";
+    Click(Control(Button));
+  }
+
+  bool TabTo(TControlName Button) {
+    const auto focused = [&] { return program.FocusedWindow() == Control(Button); };
+    for (int i = 0; i < 8 && !focused(); ++i) {
+      actions += " Tab";
+      PressKey(VK_TAB);
+      WaitUntil(focused, 300ms);
+    }
+    return focused();
+  }
+
+  // The group's pickers' texts and results, once two readings a moment apart agree.
+  std::vector<std::string> Settled(const std::vector<TControlName>& Controls) {
+    std::vector<std::string> previous;
+    for (int i = 0; i < 100; ++i) {
+      std::this_thread::sleep_for(40ms);
+      std::vector<std::string> reading;
+      for (TControlName control : Controls)
+        reading.push_back(program.Text(control));
+      if (reading == previous) return reading;
+      previous = std::move(reading);
+    }
+    throw std::runtime_error("the window never settled");
+  }
+
+  // Whether the results of the group are what its pickers show; reports them when not.
+  bool Agrees(int Group, long Round) {
+    const std::vector<TControlName> controls =
+        Group == 0 ? std::vector{DateTimePicker1, DateTimePicker2, lblDays}
+                   : std::vector{DateTimePicker3, DateTimePicker4, lblHours,
+                                 lblMinutes,      lblSeconds,      lblMilliseconds};
+    const std::vector<std::string> shown = Settled(controls);
+    std::vector<std::string> expected;
+    if (Group == 0) {
+      const auto first = ShownDate(shown[0]), second = ShownDate(shown[1]);
+      if (first && second) expected = {DaysBetween(*first, *second)};
+    } else {
+      const auto first = ShownTime(shown[0]), second = ShownTime(shown[1]);
+      if (first && second) {
+        TExpected times;
+        SetTimeResults(times, *first, *second);
+        expected = {times.Hours, times.Minutes, times.Seconds, times.Milliseconds};
+      }
+    }
+    const std::vector<std::string> results(shown.begin() + 2, shown.end());
+    if (results == expected) return true;
+    std::string report = "round " + std::to_string(Round) + ": the pickers show \"" + shown[0] +
+                         "\" and \"" + shown[1] + "\"; the results are";
+    for (const std::string& result : results)
+      report += " " + result;
+    report += ", not";
+    for (const std::string& result : expected)
+      report += " " + result;
+    ADD_FAILURE() << report << "\nthe round's actions:" << actions;
+    return false;
+  }
+
+  std::mt19937 engine{Options().Seed};
+  std::string actions;
+};
+
+void PrintWorkingSet(const char* When, HANDLE Process) {
+  std::printf("storm: %s: %llu KiB working set\n", When,
+              static_cast<unsigned long long>(ResourcesOf(Process).WorkingSet / 1024));
+  std::fflush(stdout);
+}
+
+TEST_F(Storm, EveryResultBelongsToTheValuesThePickersShow) {
+  const long seconds = StormSeconds();
+  std::printf("storm: seed %" PRIu32 ", %ld s (replay with --seed=%" PRIu32 ")\n", Options().Seed,
+              seconds, Options().Seed);
+  PrintWorkingSet("at the start", program.ProcessHandle());
+  const auto end = chrono::steady_clock::now() + chrono::seconds{seconds};
+  long round = 0, presses = 0, mismatches = 0;
+  const bool keepGoing = std::getenv("SPANULO_STORM_KEEP_GOING") != nullptr;
+  while (chrono::steady_clock::now() < end && (mismatches == 0 || keepGoing)) {
+    ++round;
+    Burst();
+    for (int group = 0; group < 2 && (mismatches == 0 || keepGoing); ++group) {
+      PressButton(group == 0 ? Button1 : Button2);
+      ++presses;
+      if (!Agrees(group, round)) ++mismatches;
+    }
+    ASSERT_TRUE(program.Running()) << "the program ended in round " << round << ":" << actions;
+  }
+  std::printf("storm: seed %" PRIu32 ": %ld rounds, %ld presses, %ld mismatches\n", Options().Seed,
+              round, presses, mismatches);
+  PrintWorkingSet("at the end", program.ProcessHandle());
+}
+
 bool ParseOption(const std::string& Argument, const char* Name, long& Value) {
   const std::string prefix = std::string("--") + Name + "=";
   if (Argument.rfind(prefix, 0) != 0) return false;
@@ -305,7 +567,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: win32_soak_test <path of Spanulo.test.exe> [--iterations=N] "
-                         "[--seed=S] [--input-pause=MS] [gtest options]\n");
+                         "[--seed=S] [--input-pause=MS] [--seconds=N] [gtest options]\n");
     return 2;
   }
   SetProgramPath(argv[1]);
@@ -318,6 +580,8 @@ int main(int argc, char** argv) {
         Options().Seed = static_cast<std::uint32_t>(value);
       else if (ParseOption(argv[i], "input-pause", value))
         Options().InputPause = value;
+      else if (ParseOption(argv[i], "seconds", value))
+        Options().StormSeconds = value;
       else
         throw std::invalid_argument(std::string(argv[i]) + ": not an option of the soak test");
     }

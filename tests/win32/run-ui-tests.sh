@@ -3,9 +3,10 @@
 # own, so that its clicks and key presses reach nothing else.
 #
 #   run-ui-tests.sh prepare <prefixes>      makes the prefixes once: 96, 120, 144 and 192 dpi,
-#                                           plain (no fonts of Wine's own), soak
+#                                           plain (no fonts of Wine's own), soak, storm
 #   run-ui-tests.sh run <prefixes> <prefix> <driver.exe> <Spanulo.test.exe> [gtest options]
 #   run-ui-tests.sh soak <prefixes> <soak.exe> <Spanulo.test.exe> [options]
+#   run-ui-tests.sh storm <prefixes> <soak.exe> <Spanulo.test.exe> [options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/display.sh"
@@ -23,7 +24,11 @@ copy_prefix() {
 
 prepare() {
   local prefixes=$1 dpi font pid pids=()
-  [ -f "$prefixes/ready" ] && return 0
+  if [ -f "$prefixes/ready" ]; then
+    # Prefixes prepared before the storm had one of its own.
+    [ -d "$prefixes/storm" ] || copy_prefix "$prefixes/96" "$prefixes/storm"
+    return 0
+  fi
   spanulo_prepare_wine "$prefixes/96"
   # The test screen has no window manager: left to manage its windows, Wine would wait for
   # one at every window that closes, two seconds each time.
@@ -46,8 +51,10 @@ prepare() {
     rm -f "$prefixes/plain/drive_c/windows/Fonts/$(basename "$font")"
   done
   touch "$prefixes/plain/no-extra-fonts"
-  # The soak test runs beside the others, so it has a prefix, and so a Wine server, of its own.
+  # The soak and the storm run beside the others, so each has a prefix, and so a Wine server,
+  # of its own.
   copy_prefix "$prefixes/96" "$prefixes/soak"
+  copy_prefix "$prefixes/96" "$prefixes/storm"
   touch "$prefixes/ready"
 }
 
@@ -79,13 +86,20 @@ soak() {
   run_in "$prefixes/soak" "$@"
 }
 
+storm() {
+  local prefixes=$1 driver=$2 program=$3
+  shift 3
+  run_in "$prefixes/storm" "$driver" "$program" --gtest_filter='Storm.*' "$@"
+}
+
 case "${1:-}" in
   prepare) prepare "$2" ;;
   run) shift; run "$@" ;;
   soak) shift; soak "$@" ;;
+  storm) shift; storm "$@" ;;
   *)
     echo "usage: $0 prepare <prefixes> | run <prefixes> <prefix> <driver> <program>" \
-      "| soak <prefixes> <soak> <program> [options]" >&2
+      "| soak|storm <prefixes> <soak> <program> [options]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,65 @@
+// Qt's application object, its settings for the program, and its orderly end.
+#include "toolkit.h"
+
+#include "Backend.h"
+#include "SysUtils.h"
+#include "qtbackend.h"
+
+#include <QIcon>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace QtBackend {
+
+namespace {
+
+std::string ProgramName() {
+  return std::filesystem::path(Backend::ExecutablePath()).filename().string();
+}
+
+// Qt keeps one application object a process, reached from anywhere through qApp; the
+// toolkit that owns it is as unique, so one slot holds it. The application object owns the
+// toolkit; the slot only finds it.
+TToolkit* current = nullptr;
+
+} // namespace
+
+// Made before any form, the toolkit is destroyed last, after every window, and before the
+// process exits: Qt must not be taken down by the exit handlers, after its own statics are
+// gone.
+TToolkit::TToolkit(TComponent* AOwner)
+    : TComponent(AOwner), name_(ProgramName()), argv_{name_.data(), nullptr},
+      application_(StartedToolkit(argc_, argv_)) {
+  if (current) throw EInvalidOperation("the Qt toolkit was brought up twice");
+  current = this;
+  // The main form decides when the program ends (its close ends the loop), not the last
+  // window to close: an error box closing must not end the program on its own.
+  QApplication::setQuitOnLastWindowClosed(false);
+  // The desktop entry the program is installed with, by which docks and compositors match
+  // its windows to it (the Wayland application id; on X11 the entry names the window class).
+  QGuiApplication::setDesktopFileName(QStringLiteral(SPANULO_APP_ID));
+  QApplication::setWindowIcon(LoadMainIcon());
+}
+
+// Qt 6.4's Wayland client can hang for ever while its two reading threads stop: the one
+// that reads for the main thread may quit with the read the main thread last prepared still
+// open, and the other then waits on that read. The pending events handled and a moment
+// given, it has taken the read up before the toolkit goes.
+TToolkit::~TToolkit() {
+  current = nullptr;
+  if (!OnWayland()) return;
+  QCoreApplication::processEvents();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+TToolkit* Toolkit() noexcept {
+  return current;
+}
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace QtBackend
