@@ -8,7 +8,6 @@
 #include "pickeredit.h"
 #include "qtbackend.h"
 
-#include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -47,10 +46,6 @@ public:
         Picker.Kind() == TDateTimeKind::dtkDate && Picker.DateMode() == TDTDateMode::dmComboBox;
     // The calendar drops down below the picker's left or right edge.
     edit.setCalendarPopup(dropDown);
-    // It takes no typed dates, as the native one does not. The toolkit's would set the date
-    // typed into it 1.5 s later, by a timer, whatever happened in between: the calendar
-    // closed, a button read the picker and showed a result for the date before.
-    if (dropDown) edit.calendarWidget()->setDateEditEnabled(false);
     edit.AlignCalendarRight(Picker.CalAlignment() == TCalAlignment::dtaRight);
     // Stepping past a field's last value starts it again, as the native pickers do.
     edit.setWrapping(true);

@@ -288,8 +288,14 @@ void TPickerEdit::PlaceCalendar() {
   popup->move(right - popup->frameGeometry().width(), popup->y());
 }
 
+// The calendar takes no typed dates, as the native one does not: the toolkit's would set the
+// date typed into it 1.5 s later, by a timer, whatever happened in between (the calendar
+// closed, a button read the picker and showed a result for the date before). Set as it first
+// drops down, not before: a calendar made with the picker would follow its every change out
+// of sight, and screen readers would hear its table each time.
 void TPickerEdit::WatchCalendar() {
   if (watchingCalendar_) return;
+  calendarWidget()->setDateEditEnabled(false);
   QWidget* popup = calendarWidget()->window();
   popup->installEventFilter(this);
   watchingCalendar_ = true;

@@ -4,8 +4,8 @@
 # build's directory nor its time may leave a trace in what users download, and the program's
 # header carries no time of the build or of the packing. Only the program is built there, and
 # the directory is kept, so that a later run rebuilds only what changed.
-# usage: check-reproducible.sh <source dir> <build dir> <program target> <program name>
-#        <objdump> <jobs> [<cmake cache settings>...]
+# usage: check-reproducible.sh <source dir> <build dir> <program target> <file in the package>
+#        <objdump, or - where the file has no header time> <jobs> [<cmake cache settings>...]
 set -euo pipefail
 source=$1 build=$2 target=$3 name=$4 objdump=$5 jobs=$6
 shift 6
@@ -37,6 +37,11 @@ cmake --build "$again" --target "$target" --parallel "$jobs" >/dev/null
 second=$(shipped "$again" second)
 cmp "$first" "$second" || fail "the packages of $build and $again hold different $name"
 
+# Only a Windows program has a header with a time in it; "-" for the objdump says there is none.
+if [ "$objdump" = - ]; then
+  echo "$name: the same $(stat -c %s "$first") bytes in the packages of $build and $again"
+  exit 0
+fi
 stamp=$("$objdump" -p "$first" | sed -n 's/^Time\/Date[[:space:]]*//p')
 stamped=$(date -d "$stamp" +%s)
 [ "$stamped" -lt "$started" ] || fail "$name carries the time it was made: $stamp"
