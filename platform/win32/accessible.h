@@ -1,6 +1,6 @@
 // What assistive technologies learn of a control's window beyond what the system tells them:
 // the name the program gives it, the role of a window that the system knows only as a client
-// area, and the news of a result. Told the documented way, by annotating the system's own
+// area, and the news of a result. Told as Windows documents it, by annotating the system's own
 // objects (Dynamic Annotation); where the system keeps no annotations (Wine), by an object
 // of ours laid over the system's. Nothing of the system's accessibility is loaded until an
 // assistive technology first asks, so a program that none looks at starts as fast as before.

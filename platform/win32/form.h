@@ -77,7 +77,7 @@ private:
 
 // For a function that Windows calls, through whose frames no exception may pass (on i686 the
 // unwinder cannot cross them, and the program would end in std::terminate): Body's result,
-// or, when it throws, Failure, the documented answer of a call that failed, after the
+// or, when it throws, Failure, the answer Windows documents for a call that failed, after the
 // application has shown the error.
 void ShowCurrentException() noexcept; // in a handler, of the exception being handled
 template <class TBody, class TResult>
