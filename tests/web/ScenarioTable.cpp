@@ -28,6 +28,12 @@ std::string Time(const TTimeParts& T) {
          std::to_string(T.Second) + "," + std::to_string(T.Millisecond) + "]";
 }
 
+// The four time results of a case, in the order of the labels.
+template <class TCase> std::string TimeResults(const TCase& C) {
+  return "[" + Quoted(C.Hours) + "," + Quoted(C.Minutes) + "," + Quoted(C.Seconds) + "," +
+         Quoted(C.Milliseconds) + "]";
+}
+
 template <class TCases, class TWrite> std::string List(const TCases& Cases, TWrite Write) {
   std::string list = "[";
   for (const auto& item : Cases)
@@ -45,8 +51,7 @@ int main() {
   });
   const std::string times = List(TimeCases, [](const TTimeCase& C) {
     return "{\"name\":" + Quoted(C.Name) + ",\"first\":" + Time(C.First) +
-           ",\"second\":" + Time(C.Second) + ",\"results\":[" + Quoted(C.Hours) + "," +
-           Quoted(C.Minutes) + "," + Quoted(C.Seconds) + "," + Quoted(C.Milliseconds) + "]}";
+           ",\"second\":" + Time(C.Second) + ",\"results\":" + TimeResults(C) + "}";
   });
   const std::string typedDates = List(TypedDates, [](const TTypedDate& C) {
     return "{\"locale\":" + Quoted(C.Locale) + ",\"keys\":" + Quoted(C.Keys) +
@@ -54,8 +59,7 @@ int main() {
   });
   const std::string typedTimes = List(TypedTimes, [](const TTypedTime& C) {
     return "{\"locale\":" + Quoted(C.Locale) + ",\"keys\":" + Quoted(C.Keys) +
-           ",\"time\":" + Time(C.Time) + ",\"results\":[" + Quoted(C.Hours) + "," +
-           Quoted(C.Minutes) + "," + Quoted(C.Seconds) + "," + Quoted(C.Milliseconds) + "]}";
+           ",\"time\":" + Time(C.Time) + ",\"results\":" + TimeResults(C) + "}";
   });
   const std::string labels = List(ResultLabels, [](std::string_view L) { return Quoted(L); });
   std::printf("{\"dates\":%s,\n\"times\":%s,\n\"typedDates\":%s,\n\"typedTimes\":%s,\n"
