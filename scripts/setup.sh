@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-i686-dev mingw-w64-x86-64-dev
   wine wine32:i386 wine64 fonts-wine
-  qt6-base-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra
+  qt6-base-dev qt6-base-private-dev libgl-dev libx11-dev fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils xdotool imagemagick icoutils
   dbus at-spi2-core python3-pyatspi locales
   orca speech-dispatcher openbox

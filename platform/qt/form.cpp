@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -111,14 +113,45 @@ protected:
   // A Wayland compositor may maximise a window whatever its size hints say: weston does, for
   // the maximise button of the title bar Qt draws there and for its own key binding. A
   // maximised window must then fill the compositor's size exactly, which a fixed frame
-  // cannot, and the compositor ends the connection at its next frame. Before that frame is
-  // drawn the window leaves the screen and comes back in its normal state on a new surface.
-  // Full screen needs nothing: there the window may stay smaller than the screen.
+  // cannot: Qt 6.4 keeps the frame at its size, and the compositor ends the connection at
+  // the first frame it is given in that state. So the window is never drawn while the
+  // compositor has it maximised: it leaves the screen as soon as it learns the state, and
+  // comes back in its normal state on a new surface. Full screen needs nothing: there the
+  // window may stay smaller than the screen.
   void changeEvent(QEvent* Event) override {
     QWidget::changeEvent(Event);
-    if (Event->type() == QEvent::WindowStateChange && fixedFrame_ && isMaximized() &&
-        QtBackend::OnWayland())
+    if (Event->type() == QEvent::WindowStateChange && Event->spontaneous() && fixedFrame_ &&
+        QtBackend::OnWayland() && MaximisedOnly(windowState()))
       ShowAgainUnmaximized();
+  }
+
+  void showEvent(QShowEvent* Event) override {
+    QWidget::showEvent(Event);
+    if (fixedFrame_ && QtBackend::OnWayland() && windowHandle())
+      windowHandle()->installEventFilter(this);
+  }
+
+  // Qt applies the compositor's configuration of the window when it next gets round to it,
+  // or, when a paint has begun by then, at the end of that paint, whose frame it then hands
+  // over in the new state: a frame at the fixed size in the maximised state. So before a
+  // paint begins, the configuration Qt has queued is applied, and with it the state it
+  // brings; once the window has learnt that the compositor maximised it, it is not drawn.
+  // Input is held then too: the widgets answer some at once with a paint of their own.
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched != windowHandle()) return false;
+    if (DrawsTheWindow(Event->type())) return HoldsItsPaint();
+    return Event->isInputEvent() && PacedByTheCompositor() && MaximisedOnly(windowState());
+  }
+
+  // The widgets' updates wait for the compositor to be done with the last frame, as the
+  // window's own do: frames handed over faster than a busy compositor takes them leave Qt
+  // no buffer to paint in, and it then reads the compositor's events in the middle of the
+  // paint, a configuration among them.
+  bool event(QEvent* Event) override {
+    if (Event->type() != QEvent::UpdateRequest || !PacedByTheCompositor())
+      return QWidget::event(Event);
+    windowHandle()->requestUpdate();
+    return true;
   }
 
   // The start-up benchmark's end point: the window has painted once. Its controls paint in
@@ -133,16 +166,41 @@ protected:
   }
 
 private:
+  // Taken off the screen once Qt is done with the configuration that brought the state (the
+  // state may come while Qt's Wayland client is still at work on the native window); it is
+  // not drawn meanwhile. A native window of its own gives the compositor a new surface that
+  // starts in the normal state, and Qt's keyboard focus a window it has not yet seen.
   void ShowAgainUnmaximized() {
-    hide();
-    // A native window of its own, made once the window system's event is done with the old
-    // one, gives the compositor a new surface that starts in the normal state, and Qt's
-    // keyboard focus a window it has not yet seen.
     QTimer::singleShot(0, this, [this] {
+      hide();
       destroy();
       setWindowState(windowState() & ~Qt::WindowMaximized);
       show();
     });
+  }
+
+  bool PacedByTheCompositor() const {
+    return fixedFrame_ && windowHandle() && QtBackend::OnWayland();
+  }
+
+  // Whether the paint about to begin must not, once the configuration Qt has queued for
+  // the native window has been applied.
+  bool HoldsItsPaint() {
+    if (!PacedByTheCompositor()) return false;
+    if (auto* platformWindow = dynamic_cast<QObject*>(windowHandle()->handle()))
+      QCoreApplication::sendPostedEvents(platformWindow, QEvent::MetaCall);
+    return !isVisible() || MaximisedOnly(windowState());
+  }
+
+  static bool MaximisedOnly(Qt::WindowStates States) {
+    return States.testFlag(Qt::WindowMaximized) && !States.testFlag(Qt::WindowFullScreen);
+  }
+
+  // The window system's events on which Qt draws the window. Input is left out: applying a
+  // configuration hands on the window system's queued events, and input handed on from
+  // inside the delivery of other input would reach the widgets out of their order.
+  static bool DrawsTheWindow(QEvent::Type Type) {
+    return Type == QEvent::UpdateRequest || Type == QEvent::Expose || Type == QEvent::Resize;
   }
 
   TForm& form_;
