@@ -113,45 +113,62 @@ protected:
   // A Wayland compositor may maximise a window whatever its size hints say: weston does, for
   // the maximise button of the title bar Qt draws there and for its own key binding. A
   // maximised window must then fill the compositor's size exactly, which a fixed frame
-  // cannot: Qt 6.4 keeps the frame at its size, and the compositor ends the connection at
-  // the first frame it is given in that state. So the window is never drawn while the
-  // compositor has it maximised: it leaves the screen as soon as it learns the state, and
-  // comes back in its normal state on a new surface. Full screen needs nothing: there the
-  // window may stay smaller than the screen.
+  // cannot (Qt 6.4 keeps it at its size), and the compositor ends the connection at the
+  // first frame it is given in that state. So as soon as the window learns the state, it
+  // leaves the screen, and comes back in its normal state on a new surface; the paints below
+  // see to it that it learns the state before it can draw. Full screen needs nothing: there
+  // the window may stay smaller than the screen.
   void changeEvent(QEvent* Event) override {
     QWidget::changeEvent(Event);
-    if (Event->type() == QEvent::WindowStateChange && Event->spontaneous() && fixedFrame_ &&
-        QtBackend::OnWayland() && MaximisedOnly(windowState()))
+    if (Event->type() == QEvent::WindowStateChange && Event->spontaneous() &&
+        WatchesTheCompositor() && MaximisedOnly(windowState()))
       ShowAgainUnmaximized();
   }
 
   void showEvent(QShowEvent* Event) override {
     QWidget::showEvent(Event);
-    if (fixedFrame_ && QtBackend::OnWayland() && windowHandle())
-      windowHandle()->installEventFilter(this);
+    if (!WatchesTheCompositor()) return;
+    frameOutstanding_ = false;
+    windowHandle()->installEventFilter(this);
   }
 
   // Qt applies the compositor's configuration of the window when it next gets round to it,
-  // or, when a paint has begun by then, at the end of that paint, whose frame it then hands
-  // over in the new state: a frame at the fixed size in the maximised state. So before a
-  // paint begins, the configuration Qt has queued is applied, and with it the state it
-  // brings; once the window has learnt that the compositor maximised it, it is not drawn.
-  // Input is held then too: the widgets answer some at once with a paint of their own.
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Watched != windowHandle()) return false;
-    if (DrawsTheWindow(Event->type())) return HoldsItsPaint();
-    return Event->isInputEvent() && PacedByTheCompositor() && MaximisedOnly(windowState());
+  // or, when a paint has begun by then, at the end of that paint, and then hands over the
+  // paint's frame in the new state: a frame at the fixed size in the maximised state. So
+  // every paint begins with the configuration Qt has queued applied, and with it the state
+  // it brings. Every paint also waits until the compositor is done with the last frame:
+  // frames handed over faster than a busy compositor takes them leave Qt no buffer to paint
+  // in, and it then reads the compositor's events in the middle of the paint.
+  // The widgets' own paints begin here, whether asked for later or at once.
+  bool event(QEvent* Event) override {
+    if (Event->type() == QEvent::UpdateRequest && WatchesTheCompositor()) {
+      if (!MayPaint()) return true;
+      if (frameOutstanding_) {
+        windowHandle()->requestUpdate(); // comes once the compositor is done with the frame
+        return true;
+      }
+      frameOutstanding_ = true;
+    }
+    return QWidget::event(Event);
   }
 
-  // The widgets' updates wait for the compositor to be done with the last frame, as the
-  // window's own do: frames handed over faster than a busy compositor takes them leave Qt
-  // no buffer to paint in, and it then reads the compositor's events in the middle of the
-  // paint, a configuration among them.
-  bool event(QEvent* Event) override {
-    if (Event->type() != QEvent::UpdateRequest || !PacedByTheCompositor())
-      return QWidget::event(Event);
-    windowHandle()->requestUpdate();
-    return true;
+  // The window's paints begin here. Its update request is delivered from inside Qt's Wayland
+  // client, where the window must not go: the widgets' paint is asked for from there instead.
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched != windowHandle()) return false;
+    switch (Event->type()) {
+    case QEvent::UpdateRequest:
+      frameOutstanding_ = false;
+      QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+      return true;
+    case QEvent::Expose:
+    case QEvent::Resize:
+      if (!MayPaint()) return true;
+      frameOutstanding_ = true;
+      return false;
+    default:
+      return false;
+    }
   }
 
   // The start-up benchmark's end point: the window has painted once. Its controls paint in
@@ -166,46 +183,38 @@ protected:
   }
 
 private:
-  // Taken off the screen once Qt is done with the configuration that brought the state (the
-  // state may come while Qt's Wayland client is still at work on the native window); it is
-  // not drawn meanwhile. A native window of its own gives the compositor a new surface that
-  // starts in the normal state, and Qt's keyboard focus a window it has not yet seen.
   void ShowAgainUnmaximized() {
+    hide();
+    // A native window of its own, made once the window system's event is done with the old
+    // one, gives the compositor a new surface that starts in the normal state, and Qt's
+    // keyboard focus a window it has not yet seen.
     QTimer::singleShot(0, this, [this] {
-      hide();
       destroy();
       setWindowState(windowState() & ~Qt::WindowMaximized);
       show();
     });
   }
 
-  bool PacedByTheCompositor() const {
+  bool WatchesTheCompositor() const {
     return fixedFrame_ && windowHandle() && QtBackend::OnWayland();
   }
 
-  // Whether the paint about to begin must not, once the configuration Qt has queued for
-  // the native window has been applied.
-  bool HoldsItsPaint() {
-    if (!PacedByTheCompositor()) return false;
+  // Whether a paint may begin, once the configuration Qt has queued for the native window is
+  // applied.
+  bool MayPaint() {
     if (auto* platformWindow = dynamic_cast<QObject*>(windowHandle()->handle()))
       QCoreApplication::sendPostedEvents(platformWindow, QEvent::MetaCall);
-    return !isVisible() || MaximisedOnly(windowState());
+    return isVisible() && !MaximisedOnly(windowState());
   }
 
   static bool MaximisedOnly(Qt::WindowStates States) {
     return States.testFlag(Qt::WindowMaximized) && !States.testFlag(Qt::WindowFullScreen);
   }
 
-  // The window system's events on which Qt draws the window. Input is left out: applying a
-  // configuration hands on the window system's queued events, and input handed on from
-  // inside the delivery of other input would reach the widgets out of their order.
-  static bool DrawsTheWindow(QEvent::Type Type) {
-    return Type == QEvent::UpdateRequest || Type == QEvent::Expose || Type == QEvent::Resize;
-  }
-
   TForm& form_;
   bool fixedFrame_;
   bool quitAfterPaint_;
+  bool frameOutstanding_ = false; // handed to the compositor, which has not yet taken it
 };
 
 class TNativeForm final : public TFormPeer {

@@ -6,9 +6,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +85,33 @@ std::string FileText(const std::string& Path) {
 
 const std::string WaylandSocket = "wayland-spanulo";
 
+// Whether a client can connect to the Unix socket at Path: the file appears when the server
+// binds it, a moment before the server listens.
+bool TakesConnections(const std::string& Path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (Path.size() >= sizeof address.sun_path)
+    throw std::runtime_error("socket path too long: " + Path);
+  Path.copy(address.sun_path, Path.size());
+  const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0) throw SystemError("socket");
+  const bool connected =
+      connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(client);
+  return connected;
+}
+
+// Where a server the tests start writes its output: the test's working directory, under the
+// server's and the running test's names, so that a server that failed leaves word of why
+// beside the test's results, and the next run of the test writes over it.
+std::string LogPath(const std::string& Server) {
+  std::string name = Server;
+  if (const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info())
+    name += std::string("-") + test->test_suite_name() + "." + test->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  return std::filesystem::current_path() / (name + ".log");
+}
+
 } // namespace
 
 namespace ChildProcess {
@@ -127,10 +157,12 @@ TXServer::TXServer() {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw SystemError("pipe");
   // Xvfb writes the display number it chose to the descriptor named by -displayfd, which
-  // the child inherits (pipe() sets no close-on-exec).
-  pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24",
-                "-nolisten", "tcp"},
-               ChangedEnvironment({}), "/dev/null");
+  // the child inherits (pipe() sets no close-on-exec). Should this process die without its
+  // destructors, the server ends with it.
+  log_ = LogPath("xvfb");
+  pid_ = Spawn({"setpriv", "--pdeathsig", "TERM", "Xvfb", "-displayfd", std::to_string(pipeEnds[1]),
+                "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+               ChangedEnvironment({}), log_);
   close(pipeEnds[1]);
   pollfd ready{pipeEnds[0], POLLIN, 0};
   std::string number;
@@ -140,7 +172,8 @@ TXServer::TXServer() {
   close(pipeEnds[0]);
   if (number.empty()) {
     Kill(pid_);
-    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+    throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)\n" +
+                             FileText(log_));
   }
   display_ = ":" + number;
 }
@@ -174,9 +207,8 @@ TWaylandCompositor::TWaylandCompositor(const std::string& XDisplay) {
       ChangedEnvironment(
           {{"XDG_RUNTIME_DIR", runtimeDirectory_}, {"DISPLAY", XDisplay}, {"WAYLAND_DISPLAY", ""}}),
       log);
-  // The socket appears once the compositor takes connections.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!std::filesystem::exists(runtimeDirectory_ + "/" + WaylandSocket)) {
+  while (!TakesConnections(runtimeDirectory_ + "/" + WaylandSocket)) {
     const bool ended = waitpid(pid_, nullptr, WNOHANG) != 0;
     if (ended || std::chrono::steady_clock::now() > deadline) {
       if (!ended) Kill(pid_);

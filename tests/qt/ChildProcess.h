@@ -48,6 +48,7 @@ public:
 private:
   pid_t pid_ = -1;
   std::string display_;
+  std::string log_; // its output, kept after it ends
 };
 
 // A weston compositor in a private runtime directory of its own, so that parallel tests never
