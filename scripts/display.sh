@@ -1,11 +1,14 @@
 # Sourced by the scripts: starts a private Xvfb for tests and stops it on exit.
 # Tests always get their own screen, so Wine's windows and synthetic input never reach a
 # desktop the developer is using. Xvfb picks the display number itself (-displayfd): two
-# runs that start at the same moment can never be handed the same screen.
+# runs that start at the same moment can never be handed the same screen. What it says goes
+# to SPANULO_XVFB_LOG, by default a file of its own in the current directory (a CTest test's
+# working directory), so that a screen that failed leaves word of why.
 spanulo_start_xvfb() {
-  local number_file display=""
+  local number_file display="" log
+  log=${SPANULO_XVFB_LOG:-$(mktemp "$PWD/xvfb-XXXXXX.log")}
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
   SPANULO_XVFB_PID=$!
   # The number is written once the server takes connections.
   for _ in $(seq 100); do
@@ -17,11 +20,25 @@ spanulo_start_xvfb() {
   rm -f "$number_file"
   if [ -z "$display" ]; then
     kill "$SPANULO_XVFB_PID" 2>/dev/null || true
-    echo "could not start Xvfb" >&2
+    echo "could not start Xvfb; it said:" >&2
+    cat "$log" >&2
     return 1
   fi
   export DISPLAY=":$display"
-  trap 'kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+  # The log stays where the run failed, and goes where it passed.
+  SPANULO_XVFB_LOG_FILE=$log
+  trap 'spanulo_stop_xvfb $?' EXIT
+}
+
+# The EXIT trap of spanulo_start_xvfb, given the script's exit status; scripts that set a
+# trap of their own call it from theirs.
+spanulo_stop_xvfb() {
+  kill "$SPANULO_XVFB_PID" 2>/dev/null || true
+  if [ "${1:-1}" -eq 0 ] && [ -z "${SPANULO_XVFB_LOG:-}" ]; then
+    rm -f "$SPANULO_XVFB_LOG_FILE"
+  elif [ -s "$SPANULO_XVFB_LOG_FILE" ]; then
+    echo "Xvfb's output is in $SPANULO_XVFB_LOG_FILE" >&2
+  fi
 }
 
 # Waits for the program's window, titled "Spanulo", and saves its picture to OUTPUT; fails

@@ -15,6 +15,6 @@ cmake --build --preset linux --target spanulo
 spanulo_start_xvfb
 LC_ALL=en_US.UTF-8 QT_QPA_PLATFORM=xcb "$program" &
 program_pid=$!
-trap 'kill "$program_pid" 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+trap 'status=$?; kill "$program_pid" 2>/dev/null || true; spanulo_stop_xvfb $status' EXIT
 
 spanulo_capture_window screenshot-qt "$output" 20 0.3

@@ -18,7 +18,7 @@ spanulo_start_xvfb
 spanulo_prepare_wine "$root/build/win32/wineprefix-screenshot"
 wine "$program" &
 program_pid=$!
-trap 'kill "$program_pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true
-      kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+trap 'status=$?; kill "$program_pid" 2>/dev/null || true; wineserver -k 2>/dev/null || true
+      spanulo_stop_xvfb $status' EXIT
 
 spanulo_capture_window screenshot-win32 "$output" 30 0.5

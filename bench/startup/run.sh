@@ -25,10 +25,10 @@ stop_all() {
   [ -z "$keeper" ] || kill "$keeper" 2>/dev/null || true
   [ -z "$keeper" ] || wineserver -k 2>/dev/null || true
   [ -z "$runtime" ] || rm -rf "$runtime"
-  [ -z "$SPANULO_XVFB_PID" ] || kill "$SPANULO_XVFB_PID" 2>/dev/null || true
+  [ -z "$SPANULO_XVFB_PID" ] || spanulo_stop_xvfb "$1"
 }
 [ -n "${DISPLAY:-}" ] || spanulo_start_xvfb
-trap stop_all EXIT
+trap 'stop_all $?' EXIT
 # A prefix of its own whose windows are unmanaged: on bare Xvfb a managed window that goes
 # away makes Wine wait two seconds for a window manager that never answers, which no
 # desktop user sees and which would swamp every figure.

@@ -112,7 +112,7 @@ check_installed_program_starts() {
   env -i PATH="$PATH" HOME="$root" DISPLAY="$DISPLAY" LANG=C.UTF-8 QT_QPA_PLATFORM=xcb \
     "$root/usr/bin/spanulo" >"$root/output.txt" 2>&1 &
   program_pid=$!
-  trap 'kill "$program_pid" 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+  trap 'status=$?; kill "$program_pid" 2>/dev/null || true; spanulo_stop_xvfb $status' EXIT
   local window libraries closure library source missing=""
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Spanulo$' | head -n 1) ||
     fail "the installed program showed no window:"$'\n'"$(cat "$root/output.txt")"

@@ -18,8 +18,6 @@ using enum TControlName;
 
 namespace {
 
-constexpr DWORD LiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
-
 struct TComRelease {
   void operator()(IUnknown* Object) const noexcept { Object->Release(); }
 };
@@ -66,30 +64,6 @@ TAccessibleView ViewOf(HWND Window) {
   VARIANT role{};
   if (accessible->get_accRole(Self(), &role) == S_OK && role.vt == VT_I4) view.Role = role.lVal;
   return view;
-}
-
-// The windows whose live regions changed, as the events came in.
-std::vector<HWND>& LiveRegionChanges() {
-  static std::vector<HWND> changes;
-  return changes;
-}
-
-void CALLBACK NoteLiveRegionChange(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG,
-                                   DWORD, DWORD) {
-  if (Event == LiveRegionChanged && Object == OBJID_CLIENT) LiveRegionChanges().push_back(Window);
-}
-
-// Waits as WaitUntil does, taking in the events that come meanwhile.
-bool PumpUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + Timeout;
-  for (;;) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-      DispatchMessageW(&message);
-    if (Condition()) return true;
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
 }
 
 // Run as it is, and with every way the system's annotations can answer: E_INVALIDARG (a
@@ -168,17 +142,9 @@ TEST_P(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes
   }
   EXPECT_EQ(View(lblMilliseconds).Name, named("Milliseconds", "0"));
 
-  const HWINEVENTHOOK hook =
-      SetWinEventHook(LiveRegionChanged, LiveRegionChanged, nullptr, NoteLiveRegionChange,
-                      program.ProcessId(), 0, WINEVENT_OUTOFCONTEXT);
-  ASSERT_TRUE(hook) << "SetWinEventHook failed: error " << GetLastError();
-  LiveRegionChanges().clear();
+  TLiveRegionWatch announcements(program.ProcessId());
   const auto announced = [&](TControlName Name) {
-    return PumpUntil([&] {
-      for (HWND window : LiveRegionChanges())
-        if (window == program.Control(Name)) return true;
-      return false;
-    });
+    return announcements.WaitFor(program.Control(Name));
   };
 
   const Scenarios::TDateCase& dates = Scenarios::DateCases[0];
@@ -204,10 +170,9 @@ TEST_P(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes
   EXPECT_EQ(program.Text(lblMinutes), times.Minutes);
 
   // The same result again is news to the user who pressed for it.
-  LiveRegionChanges().clear();
+  announcements.Forget();
   Click(program.Control(Button1));
   EXPECT_TRUE(announced(lblDays)) << "no live region change for the repeated result";
-  UnhookWinEvent(hook);
 }
 
 INSTANTIATE_TEST_SUITE_P(Annotations, AccessibilityTest,

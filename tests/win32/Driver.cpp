@@ -123,6 +123,66 @@ bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds
 }
 
 namespace {
+void TakeInEvents() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    DispatchMessageW(&message);
+}
+} // namespace
+
+bool PumpUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + Timeout;
+  for (;;) {
+    TakeInEvents();
+    if (Condition()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+namespace {
+constexpr DWORD LiveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
+
+// The hook's callback has no place for a pointer of ours: the windows go to the one list.
+std::vector<HWND>& LiveRegionChanges() {
+  static std::vector<HWND> changes;
+  return changes;
+}
+
+void CALLBACK NoteLiveRegionChange(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG,
+                                   DWORD, DWORD) {
+  if (Event == LiveRegionChanged && Object == OBJID_CLIENT) LiveRegionChanges().push_back(Window);
+}
+} // namespace
+
+TLiveRegionWatch::TLiveRegionWatch(DWORD ProcessId)
+    : hook_(SetWinEventHook(LiveRegionChanged, LiveRegionChanged, nullptr, NoteLiveRegionChange,
+                            ProcessId, 0, WINEVENT_OUTOFCONTEXT)) {
+  if (!hook_)
+    throw std::runtime_error("SetWinEventHook failed: error " + std::to_string(GetLastError()));
+  LiveRegionChanges().clear();
+}
+
+TLiveRegionWatch::~TLiveRegionWatch() {
+  UnhookWinEvent(hook_);
+  LiveRegionChanges().clear();
+}
+
+void TLiveRegionWatch::Forget() {
+  TakeInEvents();
+  LiveRegionChanges().clear();
+}
+
+bool TLiveRegionWatch::Changed(HWND Window) const {
+  const std::vector<HWND>& changes = LiveRegionChanges();
+  return std::find(changes.begin(), changes.end(), Window) != changes.end();
+}
+
+bool TLiveRegionWatch::WaitFor(HWND Window, std::chrono::milliseconds Timeout) {
+  return PumpUntil([&] { return Changed(Window); }, Timeout);
+}
+
+namespace {
 // The test build sits beside the driver in CTest's arguments; under Wine a Linux path is
 // reached through drive Z:.
 std::wstring WindowsPath(std::string Path) {
@@ -340,20 +400,83 @@ void SetInputPause(std::chrono::milliseconds Pause) {
   InputPause() = Pause;
 }
 
-void ClickAt(HWND Window, POINT Client) {
+namespace {
+// A mouse event at a point of the screen, in SendInput's absolute coordinates (0 to 65535
+// across the virtual screen, rounded up so that they lead back to the very pixel): an event
+// that carries its point lands there, whatever motion the system has yet to deliver.
+INPUT MouseInput(POINT Screen, DWORD Button) {
+  const LONG left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const LONG width = std::max(GetSystemMetrics(SM_CXVIRTUALSCREEN), 1);
+  const LONG height = std::max(GetSystemMetrics(SM_CYVIRTUALSCREEN), 1);
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>(((Screen.x - left) * 65'536LL + width - 1) / width);
+  input.mi.dy = static_cast<LONG>(((Screen.y - top) * 65'536LL + height - 1) / height);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK | Button;
+  return input;
+}
+
+POINT OnScreen(HWND Window, POINT Client) {
   ClientToScreen(Window, &Client);
-  SetCursorPos(Client.x, Client.y);
-  INPUT down{}, up{};
-  down.type = up.type = INPUT_MOUSE;
-  down.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  up.mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  Send({down, up});
+  return Client;
+}
+
+POINT Middle(HWND Window) {
+  RECT client{};
+  GetClientRect(Window, &client);
+  return {client.right / 2, client.bottom / 2};
+}
+
+bool ShownPushed(HWND Button) {
+  DWORD_PTR state = 0;
+  return SendMessageTimeoutW(Button, BM_GETSTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &state) &&
+         (state & BST_PUSHED) != 0;
+}
+} // namespace
+
+void ClickAt(HWND Window, POINT Client) {
+  const POINT at = OnScreen(Window, Client);
+  Send({MouseInput(at, 0), MouseInput(at, MOUSEEVENTF_LEFTDOWN),
+        MouseInput(at, MOUSEEVENTF_LEFTUP)});
 }
 
 void Click(HWND Window) {
-  RECT client{};
-  GetClientRect(Window, &client);
-  ClickAt(Window, {client.right / 2, client.bottom / 2});
+  ClickAt(Window, Middle(Window));
+}
+
+TPress PressButton(HWND Button, HWND Result, TLiveRegionWatch& Announcements, bool ByKeyboard) {
+  // Presses that follow each other fast at one point make a double click, which a button of
+  // the notifying kind takes as one (BN_DOUBLECLICKED, not a second BN_CLICKED): each press
+  // lands a double click's distance beside the last.
+  static bool right = false;
+  right = !right;
+  POINT at = Middle(Button);
+  at.x += (right ? 1 : -1) * GetSystemMetrics(SM_CXDOUBLECLK);
+  at = OnScreen(Button, at);
+  const auto send = [&](bool Up) {
+    Send({ByKeyboard ? KeyInput(VK_SPACE, Up)
+                     : MouseInput(at, Up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN)});
+  };
+  send(false);
+  // A long time: a loaded machine is slow, and the program takes the input in its order.
+  const bool pushed = PumpUntil([&] { return ShownPushed(Button); }, 10s);
+  // What the program announced for earlier input has come by now, and is not this press's.
+  Announcements.Forget();
+  send(true);
+  if (!pushed) return TPress::NotPushed;
+  return Announcements.WaitFor(Result) ? TPress::Handled : TPress::NotAnnounced;
+}
+
+const char* Describe(TPress Press) {
+  switch (Press) {
+  case TPress::Handled:
+    return "handled";
+  case TPress::NotPushed:
+    return "the button was not shown pushed in";
+  case TPress::NotAnnounced:
+    return "the press's result was not announced";
+  }
+  return "?";
 }
 
 void PressKey(WORD Key, bool Shift) {

@@ -57,6 +57,28 @@ bool ShowsColor(HWND Window, COLORREF Color);
 
 // Polls Condition until it holds or Timeout passes; true when it held.
 bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 5s);
+// Waits as WaitUntil does, taking in the window events that come to this thread meanwhile.
+bool PumpUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout = 5s);
+
+// The program's live-region changes, as an assistive technology gets them from another
+// process (EVENT_OBJECT_LIVEREGIONCHANGED): noted while the watch lives and the thread takes
+// in its events (PumpUntil). One watch at a time.
+class TLiveRegionWatch {
+public:
+  explicit TLiveRegionWatch(DWORD ProcessId);
+  TLiveRegionWatch(const TLiveRegionWatch&) = delete;
+  TLiveRegionWatch& operator=(const TLiveRegionWatch&) = delete;
+  ~TLiveRegionWatch();
+
+  // Takes in the events already come, and forgets them.
+  void Forget();
+  bool Changed(HWND Window) const;
+  // Waits until Window's live region has changed since the last Forget().
+  bool WaitFor(HWND Window, std::chrono::milliseconds Timeout = 10s);
+
+private:
+  HWINEVENTHOOK hook_;
+};
 
 // The test build of the program that TProgram starts.
 void SetProgramPath(const std::string& Path);
@@ -110,10 +132,25 @@ private:
 };
 
 // Input as a user gives it, to whatever window is under the cursor or has the focus.
-// After each input the driver pauses for the program to take it in, 30 ms unless set.
+// After each input the driver pauses for the program to take it in, 30 ms unless set. A
+// click's press and release each carry the point they are meant for.
 void SetInputPause(std::chrono::milliseconds Pause);
 void ClickAt(HWND Window, POINT Client);
 void Click(HWND Window); // in the middle
+
+// Presses a button of the program, with the mouse or with Space where ByKeyboard (the button
+// must have the focus then), and waits until the program has handled the press: the button
+// is held down until the program shows it pushed in, so every input sent before has been
+// taken in, and after the release the press's last result, Result, is announced (every press
+// announces its results, the same or not).
+enum class TPress {
+  Handled,
+  NotPushed,    // the input went elsewhere: a calendar that took the click, the focus elsewhere
+  NotAnnounced, // pushed in and released, and no result came
+};
+TPress PressButton(HWND Button, HWND Result, TLiveRegionWatch& Announcements,
+                   bool ByKeyboard = false);
+const char* Describe(TPress Press);
 void PressKey(WORD Key, bool Shift = false);
 void PressChord(WORD Modifier, WORD Key); // Key pressed while Modifier (VK_CONTROL, ...) is held
 void TypeText(const std::string& Characters); // Shift held where the keyboard needs it

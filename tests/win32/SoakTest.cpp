@@ -215,15 +215,20 @@ protected:
                                Shown);
   }
 
-  // The button is clicked and its last label awaited: the others are written before it.
+  // The button is pressed until the press is handled, and its last label read: the others
+  // are written before it.
   void Press(TControlName Button, const std::string& LastResult) {
-    Click(Control(Button));
-    if (!WaitUntil(
-            [&] {
-              return program.Text(Button == Button1 ? lblDays : lblMilliseconds) == LastResult;
-            },
-            ResultTimeout))
-      unanswered += Button == Button1 ? " Button1" : " Button2";
+    const TControlName last = LastResultOf(Button);
+    const TPress press = PressButton(Control(Button), Control(last), announcements);
+    if (press == TPress::Handled &&
+        WaitUntil([&] { return program.Text(last) == LastResult; }, ResultTimeout))
+      return;
+    unanswered += Button == Button1 ? " Button1" : " Button2";
+    if (press != TPress::Handled) unanswered += std::string(" (") + Describe(press) + ")";
+  }
+
+  static TControlName LastResultOf(TControlName Button) {
+    return Button == Button1 ? lblDays : lblMilliseconds;
   }
 
   void Check(long Iteration) {
@@ -255,6 +260,7 @@ protected:
   HWND Control(TControlName Name) { return program.Control(Name); }
 
   TProgram program;
+  TLiveRegionWatch announcements{program.ProcessId()};
   TRandomValues random{Options().Seed};
   TDateParts dates[2] = {{2000, 6, 16}, {2000, 6, 16}};
   TTimeParts times[2] = {{12, 0, 0, 0}, {12, 0, 0, 0}};
@@ -446,18 +452,23 @@ protected:
   }
 
   // By a click, or now and then by the keyboard: Tab until the button has the focus, then
-  // Space or Enter. Each Tab is given the time to arrive; a focus that Tab does not bring
-  // round to the button (it stays in a calendar's menu) leaves the press to a click.
+  // Space. Each Tab is given the time to arrive; a focus that Tab does not bring round to the
+  // button (it stays in a calendar's menu) leaves the press to a click. A press whose input
+  // went elsewhere (a calendar that dropped down late takes a click) is made again once the
+  // calendar is closed; one that was taken in and brought no result is a fault.
   void PressButton(TControlName Button) {
     const bool byKeyboard = std::uniform_int_distribution<int>(1, 100)(engine) <= 20;
-    const bool enter = std::uniform_int_distribution<int>(0, 1)(engine) == 1;
-    if (byKeyboard && TabTo(Button)) {
-      actions += enter ? " Enter" : " Space";
-      PressKey(enter ? VK_RETURN : VK_SPACE);
-      return;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const bool keys = byKeyboard && TabTo(Button);
+      actions += keys ? " Space" : Button == Button1 ? " click(Button1)" : " click(Button2)";
+      const TPress press =
+          Driver::PressButton(Control(Button), Control(LastResultOf(Button)), announcements, keys);
+      if (press == TPress::Handled) return;
+      actions += std::string(" [") + Describe(press) + "]";
+      if (press != TPress::NotPushed) break;
+      CloseTheCalendar();
     }
-    actions += Button == Button1 ? " click(Button1)" : " click(Button2)";
-    Click(Control(Button));
+    throw std::runtime_error("the press was not handled:" + actions);
   }
 
   bool TabTo(TControlName Button) {
@@ -470,18 +481,13 @@ protected:
     return focused();
   }
 
-  // The group's pickers' texts and results, once two readings a moment apart agree.
-  std::vector<std::string> Settled(const std::vector<TControlName>& Controls) {
-    std::vector<std::string> previous;
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(40ms);
-      std::vector<std::string> reading;
-      for (TControlName control : Controls)
-        reading.push_back(program.Text(control));
-      if (reading == previous) return reading;
-      previous = std::move(reading);
-    }
-    throw std::runtime_error("the window never settled");
+  // The group's pickers' texts and results, read once the press is handled: no input is on
+  // its way to the program then.
+  std::vector<std::string> Shown(const std::vector<TControlName>& Controls) {
+    std::vector<std::string> reading;
+    for (TControlName control : Controls)
+      reading.push_back(program.Text(control));
+    return reading;
   }
 
   // Whether the results of the group are what its pickers show; reports them when not.
@@ -490,7 +496,7 @@ protected:
         Group == 0 ? std::vector{DateTimePicker1, DateTimePicker2, lblDays}
                    : std::vector{DateTimePicker3, DateTimePicker4, lblHours,
                                  lblMinutes,      lblSeconds,      lblMilliseconds};
-    const std::vector<std::string> shown = Settled(controls);
+    const std::vector<std::string> shown = Shown(controls);
     std::vector<std::string> expected;
     if (Group == 0) {
       const auto first = ShownDate(shown[0]), second = ShownDate(shown[1]);

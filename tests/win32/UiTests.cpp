@@ -101,9 +101,11 @@ TEST_F(SpanuloTest, StartsWithItsValuesAndEveryResultStaysZero) {
   EXPECT_EQ(program.Text(DateTimePicker2), ShortDateText(Scenarios::StartDate));
   EXPECT_EQ(program.Text(DateTimePicker3), TimeText(Scenarios::StartTime));
   EXPECT_EQ(program.Text(DateTimePicker4), TimeText(Scenarios::StartTime));
-  Click(Control(Button1));
-  Click(Control(Button2));
-  std::this_thread::sleep_for(QuietSpell);
+  // Each press is handled, and announces its results, before they are read.
+  TLiveRegionWatch announcements(program.ProcessId());
+  EXPECT_EQ(PressButton(Control(Button1), Control(lblDays), announcements), TPress::Handled);
+  EXPECT_EQ(PressButton(Control(Button2), Control(lblMilliseconds), announcements),
+            TPress::Handled);
   for (TControlName result : Results)
     EXPECT_EQ(program.Text(result), "0");
 }

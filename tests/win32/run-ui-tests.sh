@@ -66,7 +66,7 @@ run_in() {
   spanulo_prepare_wine "$prefix"
   # Wine's own processes in this prefix belong to this run and its screen alone.
   wineserver -k 2>/dev/null || true
-  trap 'wineserver -k 2>/dev/null || true; kill "$SPANULO_XVFB_PID" 2>/dev/null || true' EXIT
+  trap 'status=$?; wineserver -k 2>/dev/null || true; spanulo_stop_xvfb $status' EXIT
   wine "$@"
 }
 
@@ -81,9 +81,9 @@ run() {
 }
 
 soak() {
-  local prefixes=$1
-  shift
-  run_in "$prefixes/soak" "$@"
+  local prefixes=$1 driver=$2 program=$3
+  shift 3
+  run_in "$prefixes/soak" "$driver" "$program" --gtest_filter='SoakTest.*' "$@"
 }
 
 storm() {
