@@ -6,8 +6,9 @@ usage: StormTest.py <program> [--seed=S] [--seconds=N] [--keep-going]
 
 Each round is a burst of random keys and clicks at full speed (into the window, and into
 a calendar that has dropped down), then Escape and a press of each "Calculate" button, by
-a click or by the keyboard. After each press the pickers' texts and the results are read
-through AT-SPI, and the results must be what the texts give: the days from the first date
+a click or by the keyboard. Once the press is announced (every press is, its results the
+same or not), the pickers' texts and the results are read through AT-SPI, and the results
+must be what the texts give: the days from the first date
 to the second, and the time counts of the two times' difference. The first mismatch ends
 the run with both texts, the results and the round's actions; with --keep-going the storm
 goes on and counts the mismatches.
@@ -31,8 +32,6 @@ KEYS = (list("0123456789") + list("apAPxz") + ["slash", "period", "minus", "colo
         "space", "Left", "Right", "Up", "Down", "Prior", "Next", "Home", "End", "Tab",
         "shift+Tab", "alt+Down", "F4", "Escape", "Return", "BackSpace", "Delete", "ctrl+z",
         "ctrl+a", "ctrl+x", "ctrl+v"])
-# Seconds between the end of a burst and a press.
-PRESS_PAUSE = 0.2
 # The calendar drops down below its picker; it is about this big.
 CALENDAR_SIZE = (260, 200)
 
@@ -78,6 +77,12 @@ class Storm:
         self.results = self._results()
         self.window_box = extents(program.window)
         self.actions = []  # this round's, for the report
+        self.announcements = []  # the messages of the notifications shown, as they came
+        Session.pyatspi.Registry.registerEventListener(self._note_announcement, Session.SHOWN)
+
+    def _note_announcement(self, event):
+        if event.detail1 and event.source.getRole() == Session.pyatspi.ROLE_NOTIFICATION:
+            self.announcements.append(event.source.name)
 
     def _results(self):
         """The result labels, upper group first, found by the captions they are labelled by."""
@@ -109,20 +114,34 @@ class Storm:
         self.actions.append(["key", "--delay", "0", "Escape"])
         # One xdotool for the whole burst: it arrives at full speed, as a fast user's does.
         Session.user_input(*[word for action in self.actions for word in action])
-        # The presses come at a user's pace: a click sent the instant after the Esc that closes
-        # a calendar can reach the X server while the calendar still holds the pointer, and
-        # is lost with it.
-        time.sleep(PRESS_PAUSE)
+        # A click sent while a calendar that Esc closes is still on the screen goes to the
+        # calendar, which holds the pointer until it has gone.
+        Session.wait_for(lambda: not self._calendar_showing(), "the calendar closed by Esc")
+
+    def _calendar_showing(self):
+        """Whether a window of the program's other than its main one is on the screen."""
+        application = self.program.window.getApplication()
+        return any(window is not None and window.name != self.program.window.name
+                   and window.getState().contains(Session.pyatspi.STATE_SHOWING)
+                   for window in application)
 
     def press(self, group, by_keyboard):
-        """By a click, or by Tab until the button has the focus and then Space or Enter."""
+        """By a click, or by Tab until the button has the focus and then Space or Enter; then
+        waits until the press is announced, its message beginning with the group's first
+        caption."""
         button = self.buttons[group]
         key = self.random.choice(["space", "Return"])
+        Session.take_events()
+        self.announcements.clear()
         if by_keyboard and self._tab_to(button):
             self._act("key", "--delay", "0", key)
         else:
             x, y, width, height = extents(button)
             self._act("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        caption = "Days between:" if group == 0 else "Hours:"
+        Session.wait_for(lambda: any(m.startswith(caption) for m in self.announcements),
+                         f"the announcement of the press of button {group + 1}: "
+                         f"{self.actions}")
 
     def _tab_to(self, button):
         """Each Tab is given the time to arrive before the focus is looked at."""
