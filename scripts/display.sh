@@ -8,7 +8,10 @@ spanulo_start_xvfb() {
   local number_file display="" log
   log=${SPANULO_XVFB_LOG:-$(mktemp "$PWD/xvfb-XXXXXX.log")}
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+  # Should the script be killed before its trap runs (a test's time limit), the server ends
+  # with it.
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$number_file" >"$log" 2>&1 &
   SPANULO_XVFB_PID=$!
   # The number is written once the server takes connections.
   for _ in $(seq 100); do
