@@ -41,10 +41,10 @@ QAccessibleInterface* AccessibleNotificationFor(const QString& /*ClassName*/, QO
 }
 
 // Qt asks only the factories installed once its application object exists, as it does for
-// a window; installed before the first notification widget is made.
+// a window, and forgets them with that object: installed for each notification widget, as
+// the toolkit may have come up again since the last (Qt installs a factory once).
 std::unique_ptr<QWidget> MadeNotification(QWidget& Window) {
-  static const bool installed = (QAccessible::installFactory(&AccessibleNotificationFor), true);
-  static_cast<void>(installed);
+  QAccessible::installFactory(&AccessibleNotificationFor);
   return std::make_unique<TNotificationWidget>(Window);
 }
 

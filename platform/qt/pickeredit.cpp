@@ -229,7 +229,8 @@ bool TPickerEdit::TypeAmPm(const QKeyEvent& Key) {
 }
 
 // On a 12-hour clock a digit has no place in the AM/PM field, nor a letter that begins
-// neither half: the picker keeps the time it holds, and a listener hears why nothing changed.
+// neither half: the picker keeps the time it holds, the field being typed completed as far
+// as it goes, and a listener hears why nothing else changed.
 bool TPickerEdit::RefuseOutsideTheTime(const QKeyEvent& Key) {
   if (!OnTwelveHourClock() || !IsCharacter(Key) || !Key.text()[0].isLetterOrNumber()) return false;
   if (Key.text()[0].isDigit()) {
@@ -238,6 +239,9 @@ bool TPickerEdit::RefuseOutsideTheTime(const QKeyEvent& Key) {
     QLocale texts = locale();
     if (BeginsAmOrPm(Key.text().toLower(), texts) != std::pair(false, false)) return false;
   }
+  CompleteTypedHour();
+  interpretText();
+  SelectField(currentSectionIndex());
   tell_(QStringLiteral("%1 cannot be part of the time; it stays %2").arg(Key.text(), text()));
   return true;
 }
