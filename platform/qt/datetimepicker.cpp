@@ -79,7 +79,7 @@ public:
 } // namespace
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  if (TestHooks::Active(TestHooks::TFault::PickerClass))
+  if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
   return std::make_unique<TNativePicker>(Picker, QtBackend::FormWindow(Parent));

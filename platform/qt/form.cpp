@@ -100,7 +100,7 @@ public:
   explicit TFormWidget(TForm& Form)
       : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
         fixedFrame_(IsFixedFrame(Form.BorderStyle())),
-        quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {}
+        quitAfterPaint_(TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) {}
 
 protected:
   void closeEvent(QCloseEvent* Event) override {

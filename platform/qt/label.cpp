@@ -81,7 +81,7 @@ public:
   }
 
   void SetText(const std::string& Text) override {
-    if (TestHooks::Active(TestHooks::TFault::LabelText))
+    if (TestHooks::Active(TestHooks::TSwitch::LabelText))
       throw EOSError("the test fault label-text made QLabel::setText fail for " + name_);
     Widget().setText(QtBackend::ToQString(Text));
   }

@@ -36,6 +36,6 @@ void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std
   // An error's message is text, never markup.
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-  if (TestHooks::Active(TestHooks::TFault::AutoDismiss)) DismissForTest(box);
+  if (TestHooks::Active(TestHooks::TSwitch::AutoDismiss)) DismissForTest(box);
   box.exec();
 }

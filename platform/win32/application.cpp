@@ -27,7 +27,7 @@ const TFeatures& Backend::Features() noexcept {
 Backend::TScreenDensity Backend::ScreenDensity() {
   const Win32Backend::TWindowDC screen(nullptr);
   const int density = GetDeviceCaps(screen.Handle(), LOGPIXELSY);
-  return {TestHooks::Active(TestHooks::TFault::SignInDensity) ? 2 * density : density, false};
+  return {TestHooks::Active(TestHooks::TSwitch::SignInDensity) ? 2 * density : density, false};
 }
 
 void Backend::RunMessageLoop() {

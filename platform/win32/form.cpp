@@ -158,7 +158,7 @@ ATOM TNativeForm::RegisterWindowClass() {
 TNativeForm::TNativeForm(TForm& Form)
     : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
       exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
-      quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {
+      quitAfterPaint_(TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) {
   if (const auto* role = std::get_if<TColorRole>(&Form.Color())) {
     SetLastError(ERROR_SUCCESS);
     background_ = GetSysColorBrush(SystemColorIndex(*role));
