@@ -5,8 +5,11 @@
 #include "ComCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "calendartime.h"
+#include "childwidget.h"
+#include "form.h"
 #include "pickeredit.h"
-#include "qtbackend.h"
+#include "pickerformats.h"
 
 #include <QDateTimeEdit>
 #include <QLocale>

@@ -2,7 +2,8 @@
 #include "Backend.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
-#include "qtbackend.h"
+#include "application.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QMessageBox>
