@@ -1,4 +1,4 @@
-// The Qt toolkit brought up, its event loop, and the facts about the process.
+// The Qt toolkit brought up, its event loop, the main window, and the facts about the process.
 #include "application.h"
 
 #include "Backend.h"

@@ -1,4 +1,4 @@
-// What the application's parts need of one another beyond the class library's Backend.h.
+// What belongs to the application as a whole, not to one form or control: its main window.
 #pragma once
 
 class QWidget;
