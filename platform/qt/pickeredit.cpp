@@ -93,6 +93,15 @@ struct TCursor {
   }
 };
 
+// Whether Letter is part of the locale's AM or PM text, or of "am" or "pm": the editor
+// matches the letters that follow the first one ("오전" letter by letter) itself.
+bool InAmOrPmText(const QString& Letter, const QLocale& Locale) {
+  const auto in = [&Letter](const QLocale& Texts) {
+    return Texts.amText().toLower().contains(Letter) || Texts.pmText().toLower().contains(Letter);
+  };
+  return in(Locale) || in(QLocale::c());
+}
+
 } // namespace
 
 namespace QtBackend {
@@ -228,16 +237,15 @@ bool TPickerEdit::TypeAmPm(const QKeyEvent& Key) {
   return true;
 }
 
-// On a 12-hour clock a digit has no place in the AM/PM field, nor a letter that begins
-// neither half: the picker keeps the time it holds, the field being typed completed as far
+// On a 12-hour clock a digit has no place in the AM/PM field, nor a letter found in neither
+// half's text: the picker keeps the time it holds, the field being typed completed as far
 // as it goes, and a listener hears why nothing else changed.
 bool TPickerEdit::RefuseOutsideTheTime(const QKeyEvent& Key) {
   if (!OnTwelveHourClock() || !IsCharacter(Key) || !Key.text()[0].isLetterOrNumber()) return false;
   if (Key.text()[0].isDigit()) {
     if (currentSection() != AmPmSection) return false;
-  } else {
-    QLocale texts = locale();
-    if (BeginsAmOrPm(Key.text().toLower(), texts) != std::pair(false, false)) return false;
+  } else if (InAmOrPmText(Key.text().toLower(), locale())) {
+    return false;
   }
   CompleteTypedHour();
   interpretText();
