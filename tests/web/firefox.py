@@ -80,6 +80,7 @@ class Marionette:
 
     def close(self):
         with contextlib.suppress(Exception):
+            self.stream.close()
             self.socket.close()
 
 
@@ -97,7 +98,7 @@ class Firefox(engine.Engine):
         except BaseException:
             self.close()
             raise
-        self.keyboard = xsession.Keyboard(self.screen, self._releases)
+        self.keyboard = xsession.Keyboard(self.screen, self._releases, self.popups)
 
     def _start(self, lang, width, height, min_font_size, color_scheme, forced_colors):
         preferences = {**QUIET_PROFILE, "intl.accept_languages": lang,
@@ -156,6 +157,13 @@ class Firefox(engine.Engine):
 
     def _releases(self):
         return self._in_chrome(lambda: self._script("window.__spanuloReleases"))
+
+    def popups(self):
+        """How many of the browser's own popups are open: Space on a date input drops its
+        calendar down."""
+        return self._in_chrome(lambda: self._script(
+            "[...document.querySelectorAll('panel, menupopup')]"
+            ".filter(p => p.state === 'open' || p.state === 'showing').length"))
 
     def _resize(self, width, height):
         """The viewport to width x height CSS pixels, whatever the toolbars take."""

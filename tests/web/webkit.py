@@ -7,7 +7,6 @@ import os
 import pathlib
 import select
 import subprocess
-import time
 
 import engine
 import xsession
@@ -34,7 +33,7 @@ class WebKit(engine.Engine):
                                         LC_ALL=locale + ".UTF-8", PYTHONDONTWRITEBYTECODE="1"),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.keyboard = xsession.Keyboard(
-            self.screen, lambda: self.evaluate(xsession.COUNTER))
+            self.screen, lambda: self.evaluate(xsession.COUNTER), self.popups)
         self.origin = None
 
     def _send(self, timeout=60, **command):
@@ -61,6 +60,7 @@ class WebKit(engine.Engine):
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.process.stdout.close()
         self.screen.close()
 
     def open(self, url):
@@ -80,15 +80,11 @@ class WebKit(engine.Engine):
         if self.origin is None:
             self.origin = self._send(origin=True)
         self.keyboard.click(self.origin[0] + x, self.origin[1] + y)
-        # A click on a date input drops its calendar down, and the calendar takes every key
-        # but Escape until it closes: closed as a user closes it, to type into the fields.
-        if self._send(popups=True):
-            self.keyboard.press("Escape")
-            deadline = time.monotonic() + 20
-            while self._send(popups=True):
-                if time.monotonic() > deadline:
-                    raise TimeoutError("WebKit's calendar stayed open after Escape")
-                time.sleep(0.01)
+
+    def popups(self):
+        """How many of the browser's own popups are open: a click on a date input drops
+        its calendar down."""
+        return self._send(popups=True)
 
     def screenshot(self, path):
         self._send(screenshot=os.fspath(path))

@@ -58,26 +58,32 @@ class Keyboard:
     The X server takes them at once, the browser a moment later: after each action the
     engine waits until the browser has seen every key release and button release it
     caused (count, a function that reads the browser's running count of them), so that
-    what is read next is the result of everything done before."""
+    what is read next is the result of everything done before.
 
-    def __init__(self, screen, count, while_waiting=None):
+    A date input's calendar, which a click or Space may drop down, is a popup of the
+    browser's own that takes the keys (and the next click) until it closes: after each
+    action an open one (popups, a function that counts them) is closed with Escape, as a
+    user closes it to type into the fields."""
+
+    def __init__(self, screen, count, popups, while_waiting=None):
         self.screen = screen
         self.count = count
-        # A WebKit driver pumps its own events while xdotool runs.
+        self.popups = popups
         self.while_waiting = while_waiting or (lambda: time.sleep(0.005))
 
     def _run(self, arguments, releases):
         before = self.count()
-        process = subprocess.Popen(["xdotool", *arguments], env=self.screen.environment(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 30
-        while process.poll() is None:
-            if time.monotonic() > deadline:
-                process.kill()
-                raise TimeoutError(f"xdotool {' '.join(arguments)} did not finish in 30 s")
-            self.while_waiting()
-        if process.returncode:
-            raise RuntimeError(f"xdotool {' '.join(arguments)}: {process.stderr.read().decode()}")
+        with subprocess.Popen(["xdotool", *arguments], env=self.screen.environment(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE) as process:
+            deadline = time.monotonic() + 30
+            while process.poll() is None:
+                if time.monotonic() > deadline:
+                    process.kill()
+                    raise TimeoutError(f"xdotool {' '.join(arguments)} did not finish in 30 s")
+                self.while_waiting()
+            if process.returncode:
+                raise RuntimeError(f"xdotool {' '.join(arguments)}: "
+                                   f"{process.stderr.read().decode()}")
         deadline = time.monotonic() + 20
         while self.count() < before + releases:
             if time.monotonic() > deadline:
@@ -85,16 +91,29 @@ class Keyboard:
                                    f"releases of xdotool {' '.join(arguments)} within 20 s")
             self.while_waiting()
 
+    def _close_popups(self):
+        if not self.popups():
+            return
+        self._run(["key", "Escape"], 1)
+        deadline = time.monotonic() + 20
+        while self.popups():
+            if time.monotonic() > deadline:
+                raise TimeoutError("the browser's popup stayed open after Escape")
+            self.while_waiting()
+
     def press(self, key, shift=False):
         name = X_KEYS.get(key, key)
         self._run(["key", "--clearmodifiers", ("shift+" if shift else "") + name], 1)
+        self._close_popups()
 
     def type(self, text):
         if text:
             self._run(["type", "--delay", "12", "--", text], len(text))
+            self._close_popups()
 
     def click(self, x, y):
-        self._run(["mousemove", "--sync", str(round(x)), str(round(y)), "click", "1"], 1)
+        self._run(["mousemove", str(round(x)), str(round(y)), "mousedown", "1", "mouseup", "1"], 1)
+        self._close_popups()
 
 
 # Counts a page's key releases (modifiers aside: Shift+Tab is one key) and button releases,
