@@ -194,7 +194,7 @@ void TNativeForm::Show() {
   spanulo_watch_layout(element_.Handle());
   element_.SetStyle("visibility", "visible");
   spanulo_focus_first(element_.Handle());
-  if (TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) spanulo_mark_painted();
+  if (TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) spanulo_mark_painted();
 }
 
 } // namespace WebBackend

@@ -135,6 +135,40 @@ class ScenarioTest(PageCase):
         self.set_date("DateTimePicker2", [2000, 6, 11])
         self.assertEqual(self.browser.text_of("lblDays"), "6")
 
+    def shows_a_whole_date(self, picker):
+        return self.browser.evaluate(
+            f"(e => !!e.value && !e.validity.badInput)(document.getElementById('{picker}'))")
+
+    def days_between_shown(self):
+        return str(self.browser.evaluate(
+            "Math.round((new Date(document.getElementById('DateTimePicker2').value) - "
+            "new Date(document.getElementById('DateTimePicker1').value)) / 864e5)"))
+
+    def test_a_press_on_a_date_that_is_not_whole_shows_and_counts_a_whole_one(self):
+        # A day that 1900 does not have, and the month emptied with Backspace: the input holds
+        # no value then, and the press must not count from one the user no longer sees.
+        for keys in ["02/29/1900", None]:
+            with self.subTest(keys or "an emptied field"):
+                self.load()
+                self.browser.click_element("DateTimePicker1", x_offset=10)
+                if keys:
+                    self.browser.type(keys)
+                else:
+                    self.browser.press("Backspace")
+                self.assertFalse(self.shows_a_whole_date("DateTimePicker1"), "the date is whole")
+                self.set_date("DateTimePicker2", [2000, 6, 16])
+                self.browser.click_element("Button1")
+                self.assertTrue(self.shows_a_whole_date("DateTimePicker1"))
+                days = self.days_between_shown()
+                self.assertEqual(self.browser.text_of("lblDays"), days)
+                if self.browser.name != "chromium":
+                    continue
+                # A listener gets the same answer as the eye (Chromium's tree).
+                self.browser.send("Accessibility.enable")
+                names = [n.get("name", {}).get("value") for n in
+                         self.browser.send("Accessibility.getFullAXTree")["nodes"]]
+                self.assertIn(f"Days between: {days}", names)
+
 
 class KeyboardTest(PageCase):
     def walk(self, step, order):
