@@ -156,6 +156,20 @@ class TextSizeTest(unittest.TestCase):
             self.assertEqual((picker["left"] - form["left"], picker["top"] - form["top"]),
                              (28, 120))
 
+    def test_the_layout_follows_a_window_that_narrows_and_widens_again(self):
+        if page_test.ENGINE != "chromium":
+            self.skipTest("the page's width is changed over Chromium's DevTools protocol")
+        page, case = self.page(width=800, height=640)
+        with page:
+            fill_with_the_widest_results(case)
+            for width, form_width in ((320, 320), (800, 330)):
+                page.send("Emulation.setDeviceMetricsOverride", width=width, height=640,
+                          deviceScaleFactor=1, mobile=False)
+                page.wait_for(f"document.getElementById('Form1').getBoundingClientRect().width"
+                              f" === {form_width}")
+                self.assertEqual(page.evaluate(f"{LAYOUT_FAULTS}({json.dumps(CONTROLS)})"), [])
+                self.assertEqual(page.evaluate("document.documentElement.scrollWidth"), width)
+
     def test_lighthouse_finds_the_text_legible_on_a_phone(self):
         if page_test.ENGINE != "chromium":
             self.skipTest("Lighthouse drives Chromium only")
