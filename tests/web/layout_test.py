@@ -26,7 +26,8 @@ LIGHTHOUSE = pathlib.Path(__file__).with_name("node_modules") / ".bin" / "lighth
 LAYOUT_FAULTS = """(ids => {
   const form = document.getElementById('Form1');
   const outer = form.getBoundingClientRect();
-  const faults = [], boxes = ids.map(id => [id, document.getElementById(id).getBoundingClientRect()]);
+  const faults = [];
+  const boxes = ids.map(id => [id, document.getElementById(id).getBoundingClientRect()]);
   const slack = 0.5;
   const probe = document.createElement('span');
   probe.textContent = '0';
@@ -109,7 +110,11 @@ class TextSizeTest(unittest.TestCase):
             self.skipTest(str(reason))
         case = page_test.PageCase("run")
         case.browser, case.url, case.query = page, self.url, ""
-        case.load()
+        try:
+            case.load()
+        except BaseException:
+            page.close()
+            raise
         return page, case
 
     def test_a_minimum_font_size_grows_the_form_and_nothing_overlaps_or_is_cut(self):

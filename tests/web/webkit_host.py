@@ -34,10 +34,8 @@ class Host:
         self.window.connect("destroy", lambda *_: Gtk.main_quit())
         # A context of its own that keeps nothing on disk: a fresh profile each time.
         self.view = WebKit2.WebView.new_with_context(WebKit2.WebContext.new_ephemeral())
-        view_settings = self.view.get_settings()
-        view_settings.set_enable_developer_extras(False)
         if settings.get("min_font_size"):
-            view_settings.set_minimum_font_size(settings["min_font_size"])
+            self.view.get_settings().set_minimum_font_size(settings["min_font_size"])
         self.window.add(self.view)
         self.window.show_all()
         # The calendar a date input drops down is a widget of the browser's own, over the
