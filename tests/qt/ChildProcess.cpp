@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -153,7 +154,30 @@ std::string TChild::Errors() const {
   return FileText(errorsPath_);
 }
 
+namespace {
+// Held while an X server starts: servers that start at the same moment can end up on one
+// display between them (scripts/display.sh takes the same lock).
+class TXServerStartLock {
+public:
+  TXServerStartLock()
+      : file_(open("/tmp/spanulo-xvfb-start.lock", O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {
+    for (int waited = 0; file_ >= 0 && flock(file_, LOCK_EX | LOCK_NB) != 0 && waited < 6'000;
+         ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  TXServerStartLock(const TXServerStartLock&) = delete;
+  TXServerStartLock& operator=(const TXServerStartLock&) = delete;
+  ~TXServerStartLock() {
+    if (file_ >= 0) close(file_);
+  }
+
+private:
+  int file_;
+};
+} // namespace
+
 TXServer::TXServer() {
+  const TXServerStartLock starting;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw SystemError("pipe");
   // Xvfb writes the display number it chose to the descriptor named by -displayfd, which

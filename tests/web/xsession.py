@@ -5,6 +5,7 @@ uses) sends every key to whatever window has the focus on its screen, so two bro
 one screen would type into each other. Xvfb picks its display number itself (-displayfd),
 so browsers started at the same moment never share one."""
 
+import fcntl
 import os
 import subprocess
 import sys
@@ -22,6 +23,13 @@ class Screen:
     """A private Xvfb, stopped with close()."""
 
     def __init__(self, width=1280, height=1024):
+        # Servers that start at the same moment can end up on one display between them: on
+        # this machine they start one at a time (scripts/display.sh takes the same lock).
+        with open("/tmp/spanulo-xvfb-start.lock", "a") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            self._start(width, height)
+
+    def _start(self, width, height):
         reading, writing = os.pipe()
         # What the server says goes to a file beside the test's records: kept, and named
         # in the error, where the server failed; removed where it ran to its end.
