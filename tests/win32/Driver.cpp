@@ -383,12 +383,13 @@ void TypeText(const std::string& Characters) {
   }
 }
 
-namespace {
 std::wstring LocaleText(LCTYPE Item) {
   wchar_t text[80] = L"";
   GetLocaleInfoW(LOCALE_USER_DEFAULT, Item, text, 80);
   return text;
 }
+
+namespace {
 
 // The fields of a date or time format in the order they stand, by their letter.
 std::wstring FieldOrder(const std::wstring& Format, const std::wstring& Letters) {

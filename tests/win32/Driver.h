@@ -122,6 +122,9 @@ void PressKey(WORD Key, bool Shift = false);
 void PressChord(WORD Modifier, WORD Key); // Key pressed while Modifier (VK_CONTROL, ...) is held
 void TypeText(const std::string& Characters); // Shift held where the keyboard needs it
 
+// One of the user's regional settings (LOCALE_SSHORTDATE, ...), as this process has it.
+std::wstring LocaleText(LCTYPE Item);
+
 // A date and a time of day as the user's formats show them, and so as the pickers do.
 std::string ShortDateText(const TDateParts& Date);
 std::string TimeText(const TTimeParts& Time);
