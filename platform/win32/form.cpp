@@ -279,15 +279,10 @@ void TNativeForm::SetFont(const TFont& Font) {
   font_ = std::move(font);
 }
 
-// The results' labels are live regions, whose events tell of each new one; where the system
-// has UI Automation's notifications, they tell it as one message too.
-void TNativeForm::Announce(const std::string& Message) noexcept {
-  try {
-    RaiseNotification(handle_, Widen(Message));
-  } catch (...) {
-    ReportAccessibilityFailure(form_.Name(), "the announcement could not be made");
-  }
-}
+// The results' labels are live regions: each new result is news of its own label, with its
+// caption, which is how Windows documents a program's news for Narrator. One message more
+// for the whole press would have it said twice.
+void TNativeForm::Announce(const std::string& /*Message*/) noexcept {}
 
 // Centred on the work area of the monitor the program starts on by half the difference of
 // the sizes, but never beyond its left or top edge, so that the caption stays reachable on
