@@ -38,8 +38,8 @@ TAccessibleRole PickerRole(const TDateTimePicker& Picker) {
 // The test build can ask for a class that does not exist, as on a system whose common
 // controls lack the picker.
 const wchar_t* PickerClass() {
-  return TestHooks::Active(TestHooks::TFault::PickerClass) ? L"SpanuloMissingPicker"
-                                                           : DATETIMEPICK_CLASSW;
+  return TestHooks::Active(TestHooks::TSwitch::PickerClass) ? L"SpanuloMissingPicker"
+                                                            : DATETIMEPICK_CLASSW;
 }
 
 std::string Describe(const TCalendarTime& Moment) {
@@ -136,7 +136,7 @@ private:
     const HFONT font = PickerFont();
     if (calendar && reinterpret_cast<HFONT>(SendMessageW(calendar, WM_GETFONT, 0, 0)) != font)
       GiveCalendarFont(font);
-    if (TestHooks::Active(TestHooks::TFault::CalendarFont)) NoteCalendarFont();
+    if (TestHooks::Active(TestHooks::TSwitch::CalendarFont)) NoteCalendarFont();
   }
 
   // As large as the calendar says a month and its "Today" line need in its font now. Where
