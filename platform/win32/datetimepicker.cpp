@@ -153,7 +153,9 @@ private:
                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
       ThrowLastError("SetWindowPos", "the calendar of " + Name());
     const HWND holder = GetAncestor(Calendar, GA_PARENT);
-    RECT outer{}, client{}, held{};
+    RECT outer{};
+    RECT client{};
+    RECT held{};
     GetWindowRect(holder, &outer);
     GetClientRect(holder, &client);
     GetWindowRect(Calendar, &held);
@@ -166,7 +168,8 @@ private:
   // The drop-down's window at its new size, with the edges along the picker where they were:
   // its left or right (as it is aligned), and its top, or its bottom where it opened above.
   void PlaceDropDown(HWND DropDown, const SIZE& Size) const {
-    RECT now{}, picker{};
+    RECT now{};
+    RECT picker{};
     GetWindowRect(DropDown, &now);
     GetWindowRect(Handle(), &picker);
     const bool rightAligned = (GetWindowLongW(Handle(), GWL_STYLE) & DTS_RIGHTALIGN) != 0;
