@@ -129,8 +129,9 @@ std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, 
   return Made<TPickerPeer>(Picker, std::make_unique<TFakePicker>(Picker.Name()));
 }
 
-void Backend::RunMessageLoop() {
+Backend::TMessageLoop Backend::RunMessageLoop() {
   State().LoopRan = true;
+  return TMessageLoop::Ended;
 }
 void Backend::QuitMessageLoop() {
   State().QuitAsked = true;
