@@ -75,7 +75,7 @@ alternate "Spanulo=wine $out/win32/Spanulo.exe" "bare=wine $out/win32/bare.exe" 
 
 echo "The page, in headless Chromium:"
 cmake --preset web >/dev/null
-cmake --build --preset web --target spanulo_test >/dev/null
+cmake --build --preset web --target spanulo_test_page >/dev/null
 /usr/bin/python3 "$root/bench/startup/web.py" --runs "$runs" build/web/test-page \
   "$root/bench/startup/reference_web.html"
 
