@@ -7,8 +7,8 @@ the headers a static host should send (the README lists them):
   name and are kept for a year; everything else is checked again on every use (no-cache),
   against a validator taken from the file's content (ETag), so a new build is seen at once;
 - the gzip or brotli file made beside a file by the build, where the browser takes it;
-- X-Content-Type-Options: nosniff, and for the page its Content-Security-Policy (the one
-  its meta element holds, and frame-ancestors, which a meta element cannot give).
+- X-Content-Type-Options: nosniff, and for a page with a Content-Security-Policy in a meta
+  element (Spanulo's) that policy, with frame-ancestors, which a meta element cannot give.
 
     scripts/webserver.py build/web/page
 """
@@ -147,11 +147,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             headers["Vary"] = "Accept-Encoding"
         if coding:
             headers["Content-Encoding"] = coding
-        if file.suffix == ".html":
-            policy = POLICY.search(file.read_bytes())
-            headers["Content-Security-Policy"] = (
-                (policy.group(1).decode() + "; " if policy else "default-src 'self'; ")
-                + "frame-ancestors 'none'")
+        policy = POLICY.search(file.read_bytes()) if file.suffix == ".html" else None
+        if policy:
+            headers["Content-Security-Policy"] = policy.group(1).decode() + "; frame-ancestors 'none'"
         return headers
 
     def not_modified(self, tag, file):

@@ -27,7 +27,9 @@ import browser  # noqa: E402
 MEASURE = """(async () => {
   const painted = () => performance.getEntriesByName("painted").length &&
                         performance.getEntriesByName("first-contentful-paint").length;
-  while (!painted()) await new Promise(r => setTimeout(r, 5));
+  for (const start = Date.now(); !painted(); await new Promise(r => setTimeout(r, 5)))
+    if (Date.now() - start > 20000)
+      throw new Error(location.href + " set no first contentful paint or no 'painted' mark");
   const entries = [...performance.getEntriesByType("navigation"),
                    ...performance.getEntriesByType("resource")];
   const sum = key => entries.reduce((total, e) => total + e[key], 0);
