@@ -68,8 +68,9 @@ public:
   void SetAccessibleName(std::string Value);
 
   // Whether controls of this kind take the keyboard focus and so have a place in the tab
-  // order; -1 there means none was given.
+  // order.
   virtual bool TakesFocus() const noexcept { return false; }
+  // The control's place in the tab order; -1 where none was given.
   int TabOrder() const noexcept { return tabOrder_; }
 
   // The font the control is drawn in: its parent form's.
@@ -94,7 +95,7 @@ protected:
 
 private:
   // One edge of the bounds as the description gives it.
-  void Describe(int TRect::*Edge, const TPropertyValue& Value);
+  void SetDescribedEdge(int TRect::*Edge, const TPropertyValue& Value);
   // The peer of a control on a form, which takes an accessible name; null for a form's.
   TChildControlPeer* ChildPeer() const noexcept;
 

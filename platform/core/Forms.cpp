@@ -108,7 +108,7 @@ TForm::~TForm() {
 }
 
 void TForm::Create() {
-  if (TestHooks::Active(TestHooks::TFault::OutOfMemory)) TestHooks::RunOutOfMemory();
+  if (TestHooks::Active(TestHooks::TSwitch::OutOfMemory)) TestHooks::RunOutOfMemory();
   const TFormClass& formClass = FormClass();
   const std::string text =
       TestHooks::DescriptionForTest(Backend::LoadFormResource(formClass.ClassName()));
@@ -274,7 +274,7 @@ bool TForm::SetProperty(std::string_view Property, const TPropertyValue& Value) 
 
 int TForm::PositiveInteger(const TPropertyValue& Value) {
   const int number = Value.AsInteger();
-  if (number <= 0) throw EReadError("expected a positive number, found " + Value.Describe());
+  if (number <= 0) throw EReadError("expected a positive number, found " + Value.Written());
   return number;
 }
 

@@ -157,6 +157,8 @@ class TApplication : public TComponent {
 public:
   using TComponent::TComponent;
 
+  // Brings up the backend's toolkit (Backend::Initialize), once: a second call does nothing
+  // until DestroyComponents has taken the toolkit down with the rest.
   void Initialize();
   void DestroyComponents() noexcept override;
   // Creates a form of class T owned by the application; the first one becomes the main

@@ -1,7 +1,8 @@
 // A push button. It presses on a click, on Space, and on Enter while it has the focus.
 #include "Backend.h"
 #include "StdCtrls.h"
-#include "qtbackend.h"
+#include "childwidget.h"
+#include "form.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -5,8 +5,11 @@
 #include "ComCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "calendartime.h"
+#include "childwidget.h"
+#include "form.h"
 #include "pickeredit.h"
-#include "qtbackend.h"
+#include "pickerformats.h"
 
 #include <QDateTimeEdit>
 #include <QLocale>
@@ -79,7 +82,7 @@ public:
 } // namespace
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  if (TestHooks::Active(TestHooks::TFault::PickerClass))
+  if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
   return std::make_unique<TNativePicker>(Picker, QtBackend::FormWindow(Parent));

@@ -58,7 +58,7 @@ private:
 } // namespace
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  if (TestHooks::Active(TestHooks::TFault::PickerClass))
+  if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made creating the input of " + Picker.Name() +
                    " fail");
   return std::make_unique<TNativePicker>(Picker, Parent);

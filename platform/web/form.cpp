@@ -153,7 +153,7 @@ void TNativeForm::Show() {
   element_.SetStyle("visibility", "visible");
   spanulo_focus_first(element_.Handle());
   spanulo_taken_over();
-  if (TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) spanulo_mark_painted();
+  if (TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) spanulo_mark_painted();
 }
 
 } // namespace WebBackend

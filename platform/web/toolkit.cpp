@@ -1,6 +1,5 @@
 #include "toolkit.h"
 
-#include "Forms.h"
 #include "SysUtils.h"
 
 #include <emscripten/emscripten.h>
@@ -15,6 +14,10 @@ EM_JS(void, spanulo_add_styles, (int handle),
 namespace WebBackend {
 
 namespace {
+
+// The one toolkit, whose root the forms stand in. The application object owns it; the slot
+// only finds it.
+TToolkit* current = nullptr;
 
 // Every control stands at its place on its form, in CSS pixels, and draws its text in the
 // form's font (form controls take the browser's own unless told). A result is heard with
@@ -49,12 +52,17 @@ TElement StyleSheet() {
 // The root is the page's own element: it stays in the page when the toolkit goes, which
 // only lets go of its handle.
 TToolkit::TToolkit(TComponent* AOwner)
-    : TComponent(AOwner), styles_(StyleSheet()), root_(TElement::Borrow(spanulo_adopt_root())) {}
+    : TComponent(AOwner), styles_(StyleSheet()), root_(TElement::Borrow(spanulo_adopt_root())) {
+  current = this; // only a whole toolkit is ever found
+}
+
+TToolkit::~TToolkit() {
+  current = nullptr;
+}
 
 TToolkit& Toolkit() {
-  for (int i = 0; i < Application->ComponentCount(); ++i)
-    if (auto* toolkit = dynamic_cast<TToolkit*>(Application->Components(i))) return *toolkit;
-  throw EInvalidOperation("the page's toolkit has not been brought up");
+  if (!current) throw EInvalidOperation("the page's toolkit has not been brought up");
+  return *current;
 }
 
 } // namespace WebBackend

@@ -36,8 +36,8 @@ TAccessibleRole PickerRole(const TDateTimePicker& Picker) {
 // The test build can ask for a class that does not exist, as on a system whose common
 // controls lack the picker.
 const wchar_t* PickerClass() {
-  return TestHooks::Active(TestHooks::TFault::PickerClass) ? L"SpanuloMissingPicker"
-                                                           : DATETIMEPICK_CLASSW;
+  return TestHooks::Active(TestHooks::TSwitch::PickerClass) ? L"SpanuloMissingPicker"
+                                                            : DATETIMEPICK_CLASSW;
 }
 
 std::string Describe(const TCalendarTime& Moment) {
@@ -97,7 +97,7 @@ private:
     if (auto* const calendar =
             reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0)))
       SendMessageW(calendar, WM_SETFONT, font, TRUE);
-    if (TestHooks::Active(TestHooks::TFault::CalendarFont)) NoteCalendarFont();
+    if (TestHooks::Active(TestHooks::TSwitch::CalendarFont)) NoteCalendarFont();
   }
 
   void NoteCalendarFont() const {
