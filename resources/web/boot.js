@@ -68,6 +68,6 @@
     postRun: [function () {
       if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
     }],
-    onAbort: function (what) { fail(cause(what), String(what)); },
+    onAbort: function (what) { fail(cause(what), "The loader said: " + what); },
   };
 })();
