@@ -32,6 +32,7 @@
 
   function fail(reason, detail) {
     if (start.state === "failed") return;
+    var started = start.state === "ready";
     start.state = "failed";
     start.presses = [];
     var form = root.querySelector(".spanulo-form");
@@ -40,7 +41,7 @@
     message.className = "spanulo-failed";
     message.setAttribute("role", "alert");
     var title = document.createElement("strong");
-    title.textContent = "Spanulo could not start.";
+    title.textContent = started ? "Spanulo has stopped." : "Spanulo could not start.";
     var text = document.createElement("p");
     text.textContent = reason + " Reloading the page may help.";
     message.append(title, text);
