@@ -80,6 +80,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     folder = pathlib.Path(".")
     refuse = None  # a test's hook: refuse(path) -> True ends the connection unanswered
 
+    def setup(self):
+        super().setup()
+        # Headers and body go out as two writes: without this, the body waits for the
+        # browser's delayed acknowledgement of the headers, some 40 ms a file.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
     def do_GET(self):  # noqa: N802 - the base class's name
         self.answer(with_body=True)
 
