@@ -156,8 +156,8 @@ class StartTest(VisitCase):
         self.browser.send("Fetch.enable", patterns=[{"urlPattern": "*.wasm"}])
         self.browser.send("Page.navigate", url=self.url)
         paused = self.browser.wait_event("Fetch.requestPaused")
-        self.browser.wait_for("!!document.getElementById('Button1')")
-        self.assertEqual(self.browser.focused(), "DateTimePicker1")  # as drawn
+        # The focus where the drawn page puts it, once the browser has applied its autofocus.
+        self.browser.wait_for("document.activeElement.id === 'DateTimePicker1'")
         self.set_date("DateTimePicker1", [2000, 6, 10])
         self.set_time("DateTimePicker3", [10, 30, 15, 0])
         self.browser.click_element("Button1")
