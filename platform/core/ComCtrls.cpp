@@ -52,6 +52,10 @@ void TDateTimePicker::UserChanged(const TCalendarTime& Shown) {
     value_ = ComposeDateTime(DayNumber(Shown.Date), TimeFractionOf(value_));
 }
 
+void TDateTimePicker::Settle() {
+  if (TPickerPeer* peer = PickerPeer()) peer->Settle();
+}
+
 bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& Value) {
   using P = TDateTimePicker;
   static constexpr auto properties = std::to_array<TProperty<P>>({

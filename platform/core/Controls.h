@@ -82,6 +82,10 @@ public:
   // Binds an event from the form description; false when the control has no such event.
   virtual bool SetEvent(std::string_view Name, TNotifyEvent Handler);
 
+  // Before a press is handled: the control completes what the user left half done in it,
+  // or shows again what it holds, so that the handler reads what the user sees.
+  virtual void Settle() {}
+
   // Creates the native window on the parent's; scales are applied before.
   virtual void CreatePeer(TFormPeer& ParentPeer) = 0;
   // Places the control at its described bounds times Multiplier / Divider.

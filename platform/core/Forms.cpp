@@ -219,6 +219,11 @@ void TForm::Show() {
   FormPeer()->Show();
 }
 
+void TForm::SettleControls() {
+  for (TControl* control : Controls())
+    control->Settle();
+}
+
 void TForm::ResultShown(const TLabel& Readout) {
   // A result set twice in one press is heard once, as it stands now.
   if (std::find(newResults_.begin(), newResults_.end(), &Readout) == newResults_.end())

@@ -114,6 +114,8 @@ public:
   TFont FontAt(int ScreenPixelsPerInch) const;
   TSize ClientSizeAt(int ScreenPixelsPerInch, int LineHeight) const;
   void Show();
+  // Every control on the form settles (TControl::Settle): a press is about to be handled.
+  void SettleControls();
 
   // A readout of the form shows a new result. The press that brought it announces it with
   // the others it brought, once its handler is done (AnnounceResults), each with its caption.

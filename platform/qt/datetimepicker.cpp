@@ -35,9 +35,12 @@ void FollowShownValue(QDateTimeEdit& Edit, const QDateTime& Shown) {
 
 class TNativePicker : public QtBackend::TNativeControl<TPickerPeer, QtBackend::TPickerEdit> {
 public:
-  TNativePicker(TDateTimePicker& Picker, QWidget& Parent)
-      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
+  TNativePicker(TDateTimePicker& Picker, TFormPeer& Form)
+      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&QtBackend::FormWindow(Form))) {
     QtBackend::TPickerEdit& edit = Widget();
+    // What a listener cannot see for itself is said through the form's announcements.
+    edit.TellListenersWith(
+        [&Form](const QString& Message) { Form.Announce(Message.toStdString()); });
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a
     // time picker keeps the whole range, so that it can show the day its value lies on.
@@ -77,6 +80,9 @@ public:
     edit.setDateTime(shown);
     FollowShownValue(edit, shown);
   }
+
+  // What the editor then shows it reports through its change signal.
+  void Settle() override { Widget().Settle(); }
 };
 
 } // namespace
@@ -85,5 +91,5 @@ std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, 
   if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
-  return std::make_unique<TNativePicker>(Picker, QtBackend::FormWindow(Parent));
+  return std::make_unique<TNativePicker>(Picker, Parent);
 }

@@ -113,6 +113,38 @@ class ScenarioTest(PageCase):
         self.set_date("DateTimePicker2", [2000, 6, 11])
         self.assertEqual(self.browser.text_of("lblDays"), "6")
 
+    def shows_a_whole_date(self, picker):
+        return self.browser.evaluate(
+            f"(e => !!e.value && !e.validity.badInput)(document.getElementById('{picker}'))")
+
+    def days_between_shown(self):
+        return str(self.browser.evaluate(
+            "Math.round((new Date(document.getElementById('DateTimePicker2').value) - "
+            "new Date(document.getElementById('DateTimePicker1').value)) / 864e5)"))
+
+    def test_a_press_on_a_date_that_is_not_whole_shows_and_counts_a_whole_one(self):
+        # A day that 1900 does not have, and the month emptied with Backspace: the input holds
+        # no value then, and the press must not count from one the user no longer sees.
+        for keys in ["02/29/1900", None]:
+            with self.subTest(keys or "an emptied field"):
+                self.load()
+                self.browser.click_element("DateTimePicker1", x_offset=10)
+                if keys:
+                    self.browser.type(keys)
+                else:
+                    self.browser.press("Backspace")
+                self.assertFalse(self.shows_a_whole_date("DateTimePicker1"), "the date is whole")
+                self.set_date("DateTimePicker2", [2000, 6, 16])
+                self.browser.click_element("Button1")
+                self.assertTrue(self.shows_a_whole_date("DateTimePicker1"))
+                days = self.days_between_shown()
+                self.assertEqual(self.browser.text_of("lblDays"), days)
+                # A listener gets the same answer as the eye.
+                self.browser.send("Accessibility.enable")
+                names = [n.get("name", {}).get("value") for n in
+                         self.browser.send("Accessibility.getFullAXTree")["nodes"]]
+                self.assertIn(f"Days between: {days}", names)
+
     def test_a_storm_of_keys_and_clicks_leaves_shown_and_computed_alike(self):
         import random
         generator = random.Random(17)
@@ -126,15 +158,12 @@ class ScenarioTest(PageCase):
                 self.browser.press(generator.choice(keys))
             else:
                 self.browser.type(str(generator.randint(0, 9)))
-        # Whatever the fields hold now, a whole value is what the program computes with.
-        for date_picker in ("DateTimePicker1", "DateTimePicker2"):
-            if not self.value(date_picker):
-                self.set_date(date_picker, [2000, 6, 16])
+        # Whatever the fields hold now, half typed or emptied, the press shows whole dates and
+        # counts the days between those.
         self.browser.click_element("Button1")
-        expected = self.browser.evaluate(
-            "Math.round((new Date(document.getElementById('DateTimePicker2').value) - "
-            "new Date(document.getElementById('DateTimePicker1').value)) / 864e5)")
-        self.assertEqual(self.browser.text_of("lblDays"), str(expected))
+        for date_picker in ("DateTimePicker1", "DateTimePicker2"):
+            self.assertTrue(self.shows_a_whole_date(date_picker), date_picker)
+        self.assertEqual(self.browser.text_of("lblDays"), self.days_between_shown())
 
 
 class KeyboardTest(PageCase):
