@@ -67,14 +67,51 @@ function readFace(file) {
   };
 }
 
-// The little of the DOM the program's page side uses, recorded to be written out.
+// The little of the DOM the program's page side uses, recorded to be written out. Text is
+// drawn exactly at the size asked for (no minimum font size, a desktop's wide window), in
+// the light scheme: the module lays the form out again in the visitor's browser.
 function makeDocument(face, scriptUrl) {
-  const sizeOf = (font) => {
-    const size = /([\d.]+)px/.exec(font || "");
-    if (!size) fail(`no pixel size in the font "${font}"`);
-    return Number(size[1]);
-  };
   const kebab = (name) => name.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase());
+  // The font size of an element: its own (inline, then a rule of one of its classes in the
+  // page's style sheets, outside media queries), else its parent's. "Npx", the size of a
+  // font shorthand, and calc(N*var(--name)) with the variable from the element's inline
+  // styles or its ancestors'.
+  const variable = (element, name) => {
+    for (let e = element; e; e = e.parentNode) if (e.styles && e.styles.has(name)) return e.styles.get(name);
+    return null;
+  };
+  const pixels = (element, value) => {
+    let m;
+    if ((m = /^([\d.]+)px$/.exec(value))) return Number(m[1]);
+    if ((m = /^calc\(([\d.]+)\s*\*\s*var\((--[\w-]+)\)\)$/.exec(value))) {
+      const inner = variable(element, m[2]);
+      return inner === null ? null : Number(m[1]) * pixels(element, inner);
+    }
+    return null;
+  };
+  const classRules = () => {
+    const rules = [];
+    for (const sheet of document.head.querySelectorAll("style")) {
+      const text = sheet.textContent.replace(/@media[^{]*\{(?:[^{}]*\{[^{}]*\})*[^{}]*\}/g, "");
+      for (const [, selectors, body] of text.matchAll(/([^{}]+)\{([^{}]*)\}/g)) {
+        const size = /(?:^|;)\s*font-size\s*:\s*([^;!]+)/.exec(body);
+        if (!size) continue;
+        for (const selector of selectors.split(","))
+          if (/^\s*\.[\w-]+\s*$/.test(selector)) rules.push([selector.trim().slice(1), size[1].trim()]);
+      }
+    }
+    return rules;
+  };
+  const sizeOf = (element) => {
+    for (let e = element; e && e.styles; e = e.parentNode) {
+      const own = e.styles.get("font-size") ||
+                  (/([\d.]+px)/.exec(e.styles.get("font") || "") || [])[1];
+      const rule = classRules().find(([name]) => e.className.split(" ").includes(name));
+      const size = pixels(e, own || (rule && rule[1]) || "");
+      if (size !== null) return size;
+    }
+    fail("no font size for a <" + element.localName + "> the page measures");
+  };
   class Text {
     constructor(text) { this.data = String(text); this.parentNode = null; }
     get textContent() { return this.data; }
@@ -86,11 +123,37 @@ function makeDocument(face, scriptUrl) {
       this.childNodes = [];
       this.parentNode = null;
       const styles = (this.styles = new Map());
+      const methods = {
+        setProperty: (n, v) => styles.set(n, String(v)),
+        getPropertyValue: (n) => styles.get(n) || "",
+        removeProperty: (n) => styles.delete(n),
+      };
       this.style = new Proxy({}, {
-        get: (_, name) => name === "setProperty" ? (n, v) => styles.set(n, String(v))
-                                                 : styles.get(kebab(String(name))),
-        set: (_, name, value) => (styles.set(kebab(String(name)), String(value)), true),
+        get: (_, name) => methods[name] || styles.get(kebab(String(name))),
+        set: (_, name, value) => {
+          if (name === "cssText") {
+            styles.clear();
+            for (const part of String(value).split(";")) {
+              const [n, ...v] = part.split(":");
+              if (n.trim()) styles.set(n.trim(), v.join(":").trim());
+            }
+          } else {
+            styles.set(kebab(String(name)), String(value));
+          }
+          return true;
+        },
       });
+      const classes = () => this.className.split(" ").filter(Boolean);
+      this.classList = {
+        contains: (c) => classes().includes(c),
+        add: (c) => { if (!classes().includes(c)) this.className = [...classes(), c].join(" "); },
+        remove: (c) => { this.className = classes().filter((k) => k !== c).join(" "); },
+        toggle: (c, on = !classes().includes(c)) => {
+          on ? this.classList.add(c) : this.classList.remove(c);
+          if (!this.className) this.removeAttribute("class");
+          return on;
+        },
+      };
     }
     setAttribute(name, value) { this.attributes.set(name, String(value)); }
     getAttribute(name) { return this.attributes.has(name) ? this.attributes.get(name) : null; }
@@ -134,6 +197,8 @@ function makeDocument(face, scriptUrl) {
                  .flatMap((c) => [c, ...c.elements]);
     }
     get firstElementChild() { return this.childNodes.find((c) => c instanceof Element) || null; }
+    get children() { return this.childNodes.filter((c) => c instanceof Element); }
+    get clientWidth() { return 1280; }
     // Tag names, #id, .class and [attribute] or [attribute="value"], in a list.
     querySelectorAll(selectors) {
       const tests = selectors.split(",").map((s) => s.trim()).map((s) => {
@@ -151,12 +216,16 @@ function makeDocument(face, scriptUrl) {
     addEventListener() {}
     focus() { document.activeElement = this; }
     getBoundingClientRect() {
-      const size = sizeOf(this.style.font);
+      const size = sizeOf(this);
       return { width: face.width(this.textContent, size), height: face.lineHeight(size) };
     }
     getContext() {
       const context = { font: "10px sans-serif" };
-      context.measureText = (text) => ({ width: face.width(String(text), sizeOf(context.font)) });
+      context.measureText = (text) => {
+        const size = /([\d.]+)px/.exec(context.font);
+        if (!size) fail(`no pixel size in the font "${context.font}"`);
+        return { width: face.width(String(text), Number(size[1])) };
+      };
       return context;
     }
   }
@@ -211,6 +280,11 @@ function drawForm(programJs, face) {
     window: globalThis, document, location: new URL("https://build.invalid/index.html"),
     navigator: { language: "en-US", languages: ["en-US"], userAgent: "make-page" },
     requestAnimationFrame: () => 0,
+    getComputedStyle: (element) => ({
+      backgroundColor: "rgb(240, 240, 240)", color: "rgb(0, 0, 0)",
+      getPropertyValue: (name) => element.styles.get(name) || "",
+    }),
+    matchMedia: () => ({ matches: false, addEventListener() {}, removeEventListener() {} }),
     fetch: async () => new Response(wasm, { headers: { "Content-Type": "application/wasm" } }),
   };
   for (const [name, value] of Object.entries(page))
