@@ -4,7 +4,9 @@
 // module runs here, under Node.js, on a small document of ours, and what it builds is
 // written out as HTML; in the browser it then takes those elements over. Also the page's
 // Content-Security-Policy (the hashes of its inline style and script) and, for every file
-// a browser would rather get compressed, its gzip and brotli forms beside it.
+// a browser would rather get compressed, its gzip and brotli forms beside it. The loader
+// ships as Debian's terser leaves it, its local names shortened (emscripten's own pass
+// keeps them): the same code, a fifth smaller.
 //
 // usage: node make-page.js <program.js> <page folder> <template> <boot script> <page styles>
 //                          <font file> <file in the page folder>...
@@ -344,7 +346,9 @@ async function main() {
 
   // The build is named by everything it serves, so that any change gives it a new name.
   const name = path.basename(programJs, ".js");
-  const program = [fs.readFileSync(programJs), fs.readFileSync(programJs.replace(/\.js$/, ".wasm"))];
+  const loader = await require("terser").minify(fs.readFileSync(programJs, "utf8"),
+                                                { compress: { passes: 2 }, mangle: true });
+  const program = [Buffer.from(loader.code), fs.readFileSync(programJs.replace(/\.js$/, ".wasm"))];
   const digest = crypto.createHash("sha256");
   for (const part of [...program, ...rootFiles.map((f) => fs.readFileSync(path.join(folder, f))),
                       boot, pageStyles, fs.readFileSync(templateFile), drawn.form, ...drawn.head])
