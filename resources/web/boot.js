@@ -71,4 +71,14 @@
     }],
     onAbort: function (what) { fail(cause(what), "The loader said: " + what); },
   };
+
+  // The program starts once the form as drawn is on the screen: its loader, fetched from the
+  // start, runs after the first frame, so that nothing it does delays the first paint.
+  function load() {
+    var script = document.createElement("script");
+    script.src = document.querySelector('link[rel="preload"][as="script"]').href;
+    document.body.appendChild(script);
+  }
+  if (document.hidden) load(); // no frame is drawn for a page out of sight
+  else requestAnimationFrame(function () { setTimeout(load); });
 })();
