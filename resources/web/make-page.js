@@ -5,8 +5,8 @@
 // written out as HTML; in the browser it then takes those elements over. Also the page's
 // Content-Security-Policy (the hashes of its inline style and script) and, for every file
 // a browser would rather get compressed, its gzip and brotli forms beside it. The loader
-// ships as Debian's terser leaves it, its local names shortened (emscripten's own pass
-// keeps them): the same code, a fifth smaller.
+// and the start-up script ship as Debian's terser leaves them, their local names shortened
+// (emscripten's own pass keeps them): the same code, a fifth smaller.
 //
 // usage: node make-page.js <program.js> <page folder> <template> <boot script> <page styles>
 //                          <font file> <file in the page folder>...
@@ -333,7 +333,10 @@ async function main() {
                               "<boot script> <page styles> <font file> <file>...");
   process.on("unhandledRejection", (error) => fail("the program failed: " + error));
   const drawn = await drawForm(programJs, readFace(fontFile));
-  const boot = fs.readFileSync(bootFile, "utf8").trim();
+  const terser = require("terser");
+  const shortened = async (file) =>
+    (await terser.minify(fs.readFileSync(file, "utf8"), { compress: { passes: 2 }, mangle: true })).code;
+  const boot = await shortened(bootFile);
   const pageStyles = fs.readFileSync(stylesFile, "utf8").trim().replace(/\n\s*/g, " ");
   const drawnStyles = `<style id="spanulo-drawn">${drawn.rules}</style>`;
   const inlineStyles = [pageStyles, ...drawn.head.map((h) => /<style[^>]*>([^]*)<\/style>/.exec(h)[1]),
@@ -346,9 +349,8 @@ async function main() {
 
   // The build is named by everything it serves, so that any change gives it a new name.
   const name = path.basename(programJs, ".js");
-  const loader = await require("terser").minify(fs.readFileSync(programJs, "utf8"),
-                                                { compress: { passes: 2 }, mangle: true });
-  const program = [Buffer.from(loader.code), fs.readFileSync(programJs.replace(/\.js$/, ".wasm"))];
+  const program = [Buffer.from(await shortened(programJs)),
+                   fs.readFileSync(programJs.replace(/\.js$/, ".wasm"))];
   const digest = crypto.createHash("sha256");
   for (const part of [...program, ...rootFiles.map((f) => fs.readFileSync(path.join(folder, f))),
                       boot, pageStyles, fs.readFileSync(templateFile), drawn.form, ...drawn.head])
