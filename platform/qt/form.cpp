@@ -7,6 +7,7 @@
 #include "qtbackend.h"
 #include "toolkit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -150,6 +151,28 @@ private:
   bool quitAfterPaint_;
 };
 
+// The window as assistive technologies see it: a frame named by the form's caption (Qt's own
+// answer for a window), where the screen reader's "speak title" finds it; Qt would make a
+// window of a plain widget a filler. A dialog's frame too: Orca 43 prefixes all it speaks of
+// an object that is not focused, each announcement of results among them, with the name and
+// role of the dialog that holds it.
+class TAccessibleForm final : public QtBackend::TAccessibleWidget {
+public:
+  explicit TAccessibleForm(TFormWidget& Window) : TAccessibleWidget(&Window, QAccessible::Window) {}
+};
+
+QAccessibleInterface* AccessibleFormFor(const QString& /*ClassName*/, QObject* Object) {
+  auto* window = dynamic_cast<TFormWidget*>(Object);
+  return window ? new TAccessibleForm(*window) : nullptr;
+}
+
+// Installed before the window exists, so that Qt asks them for it and for the application
+// that lists it.
+void InstallFormAccessibility() {
+  QtBackend::InstallApplicationAccessibility();
+  QAccessible::installFactory(&AccessibleFormFor);
+}
+
 class TNativeForm final : public TFormPeer {
 public:
   explicit TNativeForm(TForm& Form)
@@ -247,6 +270,7 @@ private:
 } // namespace
 
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
+  InstallFormAccessibility();
   return std::make_unique<TNativeForm>(Form);
 }
 

@@ -28,6 +28,9 @@ TCalendarTime ToCalendarTime(const QDateTime& Shown);
 // resources.cpp: the program's icon, from the executable's resources. Throws EResNotFound.
 QIcon LoadMainIcon();
 
+// button.cpp: the buttons' accessible objects, for the calendar's buttons as for the form's.
+void InstallButtonAccessibility();
+
 // form.cpp: the form's window, which parents the form's controls.
 QWidget& FormWindow(TFormPeer& Form);
 
