@@ -26,18 +26,6 @@ public:
     setGeometry(0, 0, 0, 0);
     hide();
   }
-
-  // Each message shows the notification anew, even one that repeats the last: the user who
-  // pressed again waits to hear it again.
-  void Show(const QString& Message) {
-    hide();
-    setAccessibleName(Message);
-    show();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent announcement(this, Message);
-    QAccessible::updateAccessibility(&announcement);
-#endif
-  }
 };
 
 class TAccessibleNotification final : public TAccessibleWidget {
@@ -50,40 +38,30 @@ public:
   }
 };
 
+} // namespace
+
 QAccessibleInterface* AccessibleNotificationFor(const QString& /*ClassName*/, QObject* Object) {
   auto* notification = dynamic_cast<TNotificationWidget*>(Object);
   return notification ? new TAccessibleNotification(*notification) : nullptr;
 }
 
-// Qt asks only the factories installed once its application object exists, as it does for
-// a window; installed before the first notification widget is made.
-std::unique_ptr<QWidget> MadeNotification(QWidget& Window) {
-  static const bool installed = (QAccessible::installFactory(&AccessibleNotificationFor), true);
-  static_cast<void>(installed);
-  return std::make_unique<TNotificationWidget>(Window);
-}
+TAnnouncer::TAnnouncer(QWidget& Window)
+    : notification_(std::make_unique<TNotificationWidget>(Window)) {}
 
-} // namespace
-
-TAnnouncer::TAnnouncer(QWidget& Window) : notification_(MadeNotification(Window)) {}
-
+// Each message shows the notification anew, even one that repeats the last: the user who
+// pressed again waits to hear it again.
 void TAnnouncer::Announce(const std::string& Message) noexcept {
   try {
-    static_cast<TNotificationWidget&>(*notification_).Show(QString::fromStdString(Message));
+    const QString message = QString::fromStdString(Message);
+    notification_->hide();
+    notification_->setAccessibleName(message);
+    notification_->show();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    QAccessibleAnnouncementEvent announcement(notification_.get(), message);
+    QAccessible::updateAccessibility(&announcement);
+#endif
   } catch (...) {
     // Unheard is better than an error box in the middle of the screen reader's speech.
-  }
-}
-
-void AnnounceOn(QWidget& Window, const QString& Message) noexcept {
-  try {
-    for (QObject* child : Window.children())
-      if (auto* notification = dynamic_cast<TNotificationWidget*>(child)) {
-        notification->Show(Message);
-        return;
-      }
-  } catch (...) {
-    // As above: a message unheard, never an error box.
   }
 }
 
@@ -174,18 +152,12 @@ private:
   }
 };
 
+} // namespace
+
 QAccessibleInterface* AccessibleApplicationFor(const QString& /*ClassName*/, QObject* Object) {
   auto* application = qobject_cast<QApplication*>(Object);
   return application && application == QCoreApplication::instance() ? new TAccessibleApplication
                                                                     : nullptr;
-}
-
-} // namespace
-
-// Qt forgets its factories with its application object and keeps each one once: installed
-// anew for every toolkit, before the bridge first asks for the application's object.
-void InstallApplicationAccessibility() {
-  QAccessible::installFactory(&AccessibleApplicationFor);
 }
 
 } // namespace QtBackend

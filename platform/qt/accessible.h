@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+class QAccessibleInterface;
+class QObject;
+class QString;
 class QWidget;
 
 namespace QtBackend {
@@ -34,10 +37,20 @@ public:
 // objects are ours too, in the same pixels. A message box keeps Qt's own throughout.
 bool OnWindowOfOurs(const QWidget& Widget);
 
-// The application object's accessible object lists the program's pop-up windows too (the
-// picker's calendar), beside the windows Qt lists: those that it names as their parent.
-// Installed before the toolkit's first window is shown.
-void InstallApplicationAccessibility();
+// Qt's factories of the accessible objects of the backend's own widgets, each defined with
+// its widget: the application object, which lists the program's pop-up windows beside the
+// windows Qt lists (accessible.cpp); a form's window (form.cpp); a label of ours (label.cpp);
+// the buttons and pickers of our windows (button.cpp, datetimepicker.cpp); a picker's
+// calendar and its parts (calendar.cpp); the announcer's notification. Qt asks only the
+// factories installed once its application object exists, and forgets them when that object
+// goes: the toolkit installs them each time it starts Qt's (toolkit.cpp).
+QAccessibleInterface* AccessibleApplicationFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessibleFormFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessibleLabelFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessibleButtonFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessiblePickerFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessibleCalendarPartFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessibleNotificationFor(const QString& ClassName, QObject* Object);
 
 // Speaks news of a window without moving the focus or changing a pixel, for screen readers
 // that drop the name changes of labels (Orca 43 among them): a hidden widget of no size
@@ -54,8 +67,5 @@ private:
   // A child of the window; its owner is destroyed before the window is.
   std::unique_ptr<QWidget> notification_;
 };
-
-// Announces through the announcer of Window (the form a control lies on), where it has one.
-void AnnounceOn(QWidget& Window, const QString& Message) noexcept;
 
 } // namespace QtBackend

@@ -2,11 +2,10 @@
 #include "Backend.h"
 #include "StdCtrls.h"
 #include "accessible.h"
-#include "qtbackend.h"
+#include "childwidget.h"
+#include "form.h"
 
-#include <QAbstractSpinBox>
 #include <QAccessible>
-#include <QApplication>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -78,14 +77,6 @@ private:
   }
 };
 
-// The buttons of our windows: the form's, and the calendar's navigation above its days.
-QAccessibleInterface* AccessibleButtonFor(const QString& /*ClassName*/, QObject* Object) {
-  auto* button = qobject_cast<QAbstractButton*>(Object);
-  if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
-    return nullptr;
-  return QtBackend::OnWindowOfOurs(*button) ? new TAccessibleButton(*button) : nullptr;
-}
-
 class TNativeButton : public QtBackend::TNativeControl<TChildControlPeer, QPushButton> {
 public:
   TNativeButton(TButton& Button, QWidget& Parent)
@@ -96,32 +87,24 @@ public:
     Widget().setAutoDefault(true);
     Widget().setDefault(false);
     QtBackend::PlaceOnForm(Widget(), Button);
-    // The core runs the handler and shows whatever error it raises.
-    QObject::connect(&Widget(), &QPushButton::clicked, [&Button] {
-      CompletePendingEdit();
-      Button.Click();
-    });
+    // The core settles the pickers, runs the handler and shows whatever error it raises.
+    QObject::connect(&Widget(), &QPushButton::clicked, [&Button] { Button.Click(); });
   }
 
   void SetText(const std::string& Text) override { Widget().setText(QtBackend::ToQString(Text)); }
-
-private:
-  // A click moves the focus, and the picker it leaves completes a half-typed field as it
-  // goes; a press that leaves the focus where it was (a screen reader's) finds the edit still
-  // pending. It is completed first, so that the handler reads what the picker then shows.
-  static void CompletePendingEdit() {
-    if (auto* editor = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
-      editor->interpretText();
-  }
 };
 
 } // namespace
 
-void QtBackend::InstallButtonAccessibility() {
-  QAccessible::installFactory(&AccessibleButtonFor);
+// The buttons of our windows: the form's, and the calendar's navigation above its days.
+QAccessibleInterface* QtBackend::AccessibleButtonFor(const QString& /*ClassName*/,
+                                                     QObject* Object) {
+  auto* button = qobject_cast<QAbstractButton*>(Object);
+  if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)))
+    return nullptr;
+  return QtBackend::OnWindowOfOurs(*button) ? new TAccessibleButton(*button) : nullptr;
 }
 
 std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TFormPeer& Parent) {
-  QtBackend::InstallButtonAccessibility();
   return std::make_unique<TNativeButton>(Button, QtBackend::FormWindow(Parent));
 }

@@ -11,7 +11,6 @@
 
 #include "SysUtils.h"
 #include "accessible.h"
-#include "qtbackend.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -26,7 +25,9 @@
 #include <QWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace QtBackend {
 
@@ -334,7 +335,7 @@ public:
 // The pop-up and the calendar by their class names: Qt asks for an object at its first
 // event, which may come before the calendar has named its parts. The bar of buttons above
 // the days is a plain widget of the calendar's.
-QAccessibleInterface* AccessibleCalendarPartFor(const QString& ClassName, QObject* Object) {
+QAccessibleInterface* CalendarPartFor(const QString& ClassName, QObject* Object) {
   if (auto* grid = dynamic_cast<TDayGrid*>(Object)) return new TAccessibleDayGrid(*grid);
   auto* widget = qobject_cast<QWidget*>(Object);
   if (!widget) return nullptr;
@@ -375,18 +376,12 @@ void FilterAccessibilityEvent(QAccessibleEvent* Event) {
   QAccessible::installUpdateHandler(&FilterAccessibilityEvent);
 }
 
-void FilterCalendarAnnouncements() {
-  const QAccessible::UpdateHandler previous =
-      QAccessible::installUpdateHandler(&FilterAccessibilityEvent);
-  if (previous != &FilterAccessibilityEvent) passOnTo = previous;
-}
-
 // What the grid says on its own: the day reached, as the calendar takes the keys and as they
 // move; and the month and year, as another month shows.
 class TGridListener final : public QObject {
 public:
-  TGridListener(QTableView& Table, QWidget& Picker)
-      : QObject(&Table), table_(Table), picker_(Picker) {
+  TGridListener(QTableView& Table, std::function<void(const QString&)> Tell)
+      : QObject(&Table), table_(Table), tell_(std::move(Tell)) {
     Table.installEventFilter(this);
     Table.window()->installEventFilter(this);
     connect(Table.selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -415,11 +410,11 @@ private:
     if (!table_.isVisible()) return;
     QAccessibleEvent renamed(&DayGridOf(table_), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&renamed);
-    AnnounceOn(*picker_.window(), MonthAndYear(CalendarOf(table_)));
+    tell_(MonthAndYear(CalendarOf(table_)));
   }
 
   QTableView& table_;
-  QWidget& picker_;
+  std::function<void(const QString&)> tell_;
 };
 
 void NameButton(QCalendarWidget& Calendar, const char* ObjectName, const QString& Name) {
@@ -429,18 +424,22 @@ void NameButton(QCalendarWidget& Calendar, const char* ObjectName, const QString
 
 } // namespace
 
-void InstallCalendarAccessibility() {
-  InstallButtonAccessibility();
-  QAccessible::installFactory(&AccessibleCalendarPartFor);
-  FilterCalendarAnnouncements();
+QAccessibleInterface* AccessibleCalendarPartFor(const QString& ClassName, QObject* Object) {
+  return CalendarPartFor(ClassName, Object);
 }
 
-void MakeCalendarAccessible(QCalendarWidget& Calendar, QWidget& Picker) {
+void WithholdCalendarTablesAnnouncements() {
+  const QAccessible::UpdateHandler previous =
+      QAccessible::installUpdateHandler(&FilterAccessibilityEvent);
+  if (previous != &FilterAccessibilityEvent) passOnTo = previous;
+}
+
+void MakeCalendarAccessible(QCalendarWidget& Calendar, std::function<void(const QString&)> Tell) {
   auto* table = Calendar.findChild<QTableView*>();
   if (!table)
-    throw EOSError("QCalendarWidget of " + Picker.objectName().toStdString() +
+    throw EOSError("QCalendarWidget " + Calendar.objectName().toStdString() +
                    " has no table of days");
-  new TGridListener(*table, Picker); // owned by the table
+  new TGridListener(*table, std::move(Tell)); // owned by the table
   NameButton(Calendar, "qt_calendar_prevmonth", QStringLiteral("Previous month"));
   NameButton(Calendar, "qt_calendar_nextmonth", QStringLiteral("Next month"));
 }

@@ -6,9 +6,11 @@
 #include "SysUtils.h"
 #include "TestHooks.h"
 #include "accessible.h"
-#include "calendar.h"
+#include "calendartime.h"
+#include "childwidget.h"
+#include "form.h"
 #include "pickeredit.h"
-#include "qtbackend.h"
+#include "pickerformats.h"
 
 #include <QAccessible>
 #include <QDateTimeEdit>
@@ -161,18 +163,14 @@ private:
   }
 };
 
-QAccessibleInterface* AccessiblePickerFor(const QString& ClassName, QObject* Object) {
-  auto* edit = qobject_cast<QDateTimeEdit*>(Object);
-  if (ClassName != QLatin1String("QDateTimeEdit") || !edit || !QtBackend::OnWindowOfOurs(*edit))
-    return nullptr;
-  return new TAccessiblePicker(*edit);
-}
-
 class TNativePicker : public QtBackend::TNativeControl<TPickerPeer, QtBackend::TPickerEdit> {
 public:
-  TNativePicker(TDateTimePicker& Picker, QWidget& Parent)
-      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
+  TNativePicker(TDateTimePicker& Picker, TFormPeer& Form)
+      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&QtBackend::FormWindow(Form))) {
     QtBackend::TPickerEdit& edit = Widget();
+    // What a listener cannot see for itself is said through the form's announcements.
+    edit.TellListenersWith(
+        [&Form](const QString& Message) { Form.Announce(Message.toStdString()); });
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a
     // time picker keeps the whole range, so that it can show the day its value lies on.
@@ -212,15 +210,25 @@ public:
     edit.setDateTime(shown);
     FollowShownValue(edit, shown);
   }
+
+  // What the editor then shows it reports through its change signal.
+  void Settle() override { Widget().Settle(); }
 };
 
 } // namespace
 
+// By class: Qt asks for the editor's object at its first event, while the editor is still
+// being made (and not yet one of ours). The editors of our windows are all pickers.
+QAccessibleInterface* QtBackend::AccessiblePickerFor(const QString& ClassName, QObject* Object) {
+  auto* edit = qobject_cast<QDateTimeEdit*>(Object);
+  if (ClassName != QLatin1String("QDateTimeEdit") || !edit || !QtBackend::OnWindowOfOurs(*edit))
+    return nullptr;
+  return new TAccessiblePicker(*edit);
+}
+
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  QAccessible::installFactory(&AccessiblePickerFor);
-  QtBackend::InstallCalendarAccessibility();
-  if (TestHooks::Active(TestHooks::TFault::PickerClass))
+  if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
-  return std::make_unique<TNativePicker>(Picker, QtBackend::FormWindow(Parent));
+  return std::make_unique<TNativePicker>(Picker, Parent);
 }

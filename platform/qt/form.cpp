@@ -1,10 +1,12 @@
 // A form: a top-level widget window whose client area holds the form's controls.
+#include "form.h"
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
 #include "accessible.h"
-#include "qtbackend.h"
+#include "font.h"
+#include "text.h"
 #include "toolkit.h"
 
 #include <QAccessible>
@@ -21,26 +23,6 @@
 #include <utility>
 
 namespace {
-
-// The text a form and its controls are drawn in. Where the description's face is missing,
-// the condensed DejaVu face stands in: of the faces Debian installs it comes closest to the
-// widths the layout was made for, so "Days between:" still ends before its result. Any
-// other sans-serif face follows.
-QFont ToQFont(const TFont& Font) {
-  QFont font;
-  font.setFamilies({QtBackend::ToQString(Font.Name), QStringLiteral("DejaVu Sans Condensed")});
-  font.setStyleHint(QFont::SansSerif);
-  // A pixel size is the characters' height; a cell's height is reached from it.
-  font.setPixelSize(Font.PixelHeight);
-  font.setBold(Font.Style.contains(TFontStyle::Bold));
-  font.setItalic(Font.Style.contains(TFontStyle::Italic));
-  font.setUnderline(Font.Style.contains(TFontStyle::Underline));
-  font.setStrikeOut(Font.Style.contains(TFontStyle::StrikeOut));
-  if (Font.HeightIncludesLeading)
-    while (font.pixelSize() > 1 && QFontMetrics(font).height() > Font.PixelHeight)
-      font.setPixelSize(font.pixelSize() - 1);
-  return font;
-}
 
 // The desktop's colours are the roles of the style's palette.
 QColor ToQColor(const TColor& Color) {
@@ -101,7 +83,7 @@ public:
   explicit TFormWidget(TForm& Form)
       : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
         fixedFrame_(IsFixedFrame(Form.BorderStyle())),
-        quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {}
+        quitAfterPaint_(TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) {}
 
 protected:
   void closeEvent(QCloseEvent* Event) override {
@@ -161,18 +143,6 @@ public:
   explicit TAccessibleForm(TFormWidget& Window) : TAccessibleWidget(&Window, QAccessible::Window) {}
 };
 
-QAccessibleInterface* AccessibleFormFor(const QString& /*ClassName*/, QObject* Object) {
-  auto* window = dynamic_cast<TFormWidget*>(Object);
-  return window ? new TAccessibleForm(*window) : nullptr;
-}
-
-// Installed before the window exists, so that Qt asks them for it and for the application
-// that lists it.
-void InstallFormAccessibility() {
-  QtBackend::InstallApplicationAccessibility();
-  QAccessible::installFactory(&AccessibleFormFor);
-}
-
 class TNativeForm final : public TFormPeer {
 public:
   explicit TNativeForm(TForm& Form)
@@ -180,7 +150,7 @@ public:
         fixedFrame_(IsFixedFrame(Form.BorderStyle())), position_(Form.Position()) {
     window_->setObjectName(QtBackend::ToQString(Form.Name()));
     window_->setWindowTitle(QtBackend::ToQString(Form.Caption()));
-    window_->setFont(ToQFont(Form.FormFont()));
+    window_->setFont(QtBackend::ToQFont(Form.FormFont()));
     SetColorsWhereTheyDiffer(*window_, {{QPalette::Window, ToQColor(Form.Color())},
                                         {QPalette::WindowText, ToQColor(Form.FormFont().Color)}});
     window_->setAutoFillBackground(true);
@@ -214,7 +184,7 @@ public:
   }
 
   void SetFont(const TFont& Font) override {
-    const QFont font = ToQFont(Font);
+    const QFont font = QtBackend::ToQFont(Font);
     window_->setFont(font);
     for (QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       control->setFont(font);
@@ -269,25 +239,16 @@ private:
 
 } // namespace
 
+QAccessibleInterface* QtBackend::AccessibleFormFor(const QString& /*ClassName*/, QObject* Object) {
+  auto* window = dynamic_cast<TFormWidget*>(Object);
+  return window ? new TAccessibleForm(*window) : nullptr;
+}
+
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
-  InstallFormAccessibility();
   return std::make_unique<TNativeForm>(Form);
 }
 
 QWidget& QtBackend::FormWindow(TFormPeer& Form) {
   // Every form peer of this backend is a TNativeForm.
   return static_cast<TNativeForm&>(Form).Window();
-}
-
-QWidget* QtBackend::MainWindow() noexcept {
-  const TForm* form = Application->MainForm();
-  TFormPeer* window = form ? form->FormPeer() : nullptr;
-  return window ? &FormWindow(*window) : nullptr;
-}
-
-void QtBackend::PlaceOnForm(QWidget& Widget, const TControl& Control) {
-  Widget.setObjectName(ToQString(Control.Name()));
-  Widget.setFont(ToQFont(Control.Font()));
-  const TRect bounds = Control.BoundsRect();
-  Widget.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }

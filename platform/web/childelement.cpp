@@ -39,11 +39,12 @@ TChildElement::TChildElement(const TControl& Control, TFormPeer& Parent, const c
   TNativeForm::Of(Parent).Element().Append(element_);
 }
 
+// In layout units: the style rules place the element at the form's text scale.
 void TChildElement::Move(const TRect& Bounds) const {
-  element_.SetStyle("left", Pixels(Bounds.Left));
-  element_.SetStyle("top", Pixels(Bounds.Top));
-  element_.SetStyle("width", Pixels(Bounds.Width));
-  element_.SetStyle("height", Pixels(Bounds.Height));
+  element_.SetStyle("--l", IntToStr(Bounds.Left));
+  element_.SetStyle("--t", IntToStr(Bounds.Top));
+  element_.SetStyle("--w", IntToStr(Bounds.Width));
+  element_.SetStyle("--h", IntToStr(Bounds.Height));
 }
 
 void TChildElement::ChangeAccessibleName(const std::string& Name) const {
