@@ -26,7 +26,6 @@
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <utility>
 
 namespace QtBackend {
@@ -93,13 +92,14 @@ QRect ScreenRectOf(const QTableView& Table, const QModelIndex& Index) {
   return ScreenPixels({Table.viewport()->mapToGlobal(inView.topLeft()), inView.size()}, Table);
 }
 
-bool IsPickersCalendar(const QWidget& Widget) {
+// A part of a calendar widget, as a picker's calendar is made.
+bool IsPartOfCalendar(const QWidget& Widget) {
   return qobject_cast<QCalendarWidget*>(Widget.parentWidget()) != nullptr;
 }
 
 bool IsPickersTable(const QObject* Object) {
   const auto* grid = qobject_cast<const QTableView*>(Object);
-  return grid && grid->inherits("QCalendarView") && IsPickersCalendar(*grid);
+  return grid && grid->inherits("QCalendarView") && IsPartOfCalendar(*grid);
 }
 
 // The days as an object of their own, which the calendar lists in place of Qt's table.
@@ -342,7 +342,7 @@ QAccessibleInterface* CalendarPartFor(const QString& ClassName, QObject* Object)
   if (ClassName == QLatin1String("QCalendarPopup")) return new TAccessibleCalendarPopup(*widget);
   if (auto* calendar = qobject_cast<QCalendarWidget*>(widget))
     return new TAccessibleCalendar(*calendar);
-  if (ClassName == QLatin1String("QWidget") && IsPickersCalendar(*widget))
+  if (ClassName == QLatin1String("QWidget") && IsPartOfCalendar(*widget))
     return new TAccessibleWidget(widget, QAccessible::Client);
   return nullptr;
 }

@@ -485,7 +485,7 @@ bool TPickerEdit::IsFull(Section Field) const {
   if (digits.size() >= width) return true;
   const int largest = Field == MonthSection  ? 12
                       : Field == DaySection  ? 31
-                      : Field == HourSection ? (FieldOf(AmPmSection) >= 0 ? 12 : 23)
+                      : Field == HourSection ? (OnTwelveHourClock() ? 12 : 23)
                                              : 59;
   return digits.toInt() * 10 > largest;
 }
