@@ -9,6 +9,7 @@
 #include "text.h"
 #include "toolkit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -199,6 +200,16 @@ private:
   bool frameOutstanding_ = false; // handed to the compositor, which has not yet taken it
 };
 
+// The window as assistive technologies see it: a frame named by the form's caption (Qt's own
+// answer for a window), where the screen reader's "speak title" finds it; Qt would make a
+// window of a plain widget a filler. A dialog's frame too: Orca 43 prefixes all it speaks of
+// an object that is not focused, each announcement of results among them, with the name and
+// role of the dialog that holds it.
+class TAccessibleForm final : public QtBackend::TAccessibleWidget {
+public:
+  explicit TAccessibleForm(TFormWidget& Window) : TAccessibleWidget(&Window, QAccessible::Window) {}
+};
+
 class TNativeForm final : public TFormPeer {
 public:
   explicit TNativeForm(TForm& Form)
@@ -294,6 +305,11 @@ private:
 };
 
 } // namespace
+
+QAccessibleInterface* QtBackend::AccessibleFormFor(const QString& /*ClassName*/, QObject* Object) {
+  auto* window = dynamic_cast<TFormWidget*>(Object);
+  return window ? new TAccessibleForm(*window) : nullptr;
+}
 
 std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
   return std::make_unique<TNativeForm>(Form);

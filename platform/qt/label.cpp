@@ -8,7 +8,6 @@
 #include "form.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLabel>
 #include <QPointer>
 
@@ -39,20 +38,20 @@ public:
 // the name the core gave it, with its caption or its readout as the label relations. A
 // result is named by its value alone: its caption is its label relation, and a screen
 // reader that reads the window line by line reads the caption beside it once already.
-class TAccessibleLabel : public QAccessibleWidget {
+class TAccessibleLabel : public QtBackend::TAccessibleWidget {
 public:
   explicit TAccessibleLabel(TLabelWidget& Label)
-      : QAccessibleWidget(&Label, QAccessible::StaticText) {}
+      : TAccessibleWidget(&Label, QAccessible::StaticText) {}
 
   QString text(QAccessible::Text Kind) const override {
-    if (Kind != QAccessible::Name) return QAccessibleWidget::text(Kind);
+    if (Kind != QAccessible::Name) return TAccessibleWidget::text(Kind);
     const QString name = widget()->accessibleName();
     return name.isEmpty() || Label().Caption ? Label().text() : name;
   }
 
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
   relations(QAccessible::Relation Match) const override {
-    auto related = QAccessibleWidget::relations(Match);
+    auto related = TAccessibleWidget::relations(Match);
     // Qt's Label: the first is the label of this one; Labelled: the first is labelled by it.
     if ((Match & QAccessible::Label) && Label().Caption)
       related.append({QAccessible::queryAccessibleInterface(Label().Caption), QAccessible::Label});

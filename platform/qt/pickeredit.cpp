@@ -9,7 +9,9 @@
 
 #include "Forms.h"
 #include "SysUtils.h"
+#include "calendar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -133,6 +135,7 @@ void TPickerEdit::keyPressEvent(QKeyEvent* Key) {
     DropDownCalendar();
     return;
   }
+  const TTyped before = Typed();
   if (IsSeparator(*Key)) {
     Key->accept();
     TypeSeparator();
@@ -142,6 +145,7 @@ void TPickerEdit::keyPressEvent(QKeyEvent* Key) {
     TypeInField(*Key);
   }
   KeepTypedDay();
+  TellOfKey(*Key, before);
 }
 
 // Whichever way the picker is entered, typing starts at its first field, as Tab has it:
@@ -151,9 +155,11 @@ void TPickerEdit::focusInEvent(QFocusEvent* Event) {
   if (Event->reason() == Qt::BacktabFocusReason) {
     QFocusEvent asTab(Event->type(), Qt::TabFocusReason);
     QDateTimeEdit::focusInEvent(&asTab);
-    return;
+  } else {
+    QDateTimeEdit::focusInEvent(Event);
   }
-  QDateTimeEdit::focusInEvent(Event);
+  // The screen reader presents the picker as it arrives; the field is said when it changes.
+  heardField_ = currentSectionIndex();
 }
 
 // An hour left at one digit is the hour it reads: "0" is midnight, "2" two o'clock.
@@ -173,11 +179,12 @@ void TPickerEdit::Settle() {
 void TPickerEdit::mousePressEvent(QMouseEvent* Event) {
   CompleteTypedHour();
   ForgetTyping();
+  // Readied before a press on the arrow first drops it down.
+  if (calendarPopup() && CalendarArrow().contains(Event->position().toPoint())) WatchCalendar();
   QDateTimeEdit::mousePressEvent(Event);
-  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parent() == this) {
-    WatchCalendar();
+  if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parent() == this)
     PlaceCalendar();
-  }
+  FollowEditedField();
 }
 
 // The calendar's own keys change the picker's date as they move through the days; Esc
@@ -391,16 +398,18 @@ void TPickerEdit::ForgetTyping() {
   amPmRest_.clear();
 }
 
-// The editor drops its calendar down for a press on its arrow: the keys press it.
-void TPickerEdit::DropDownCalendar() {
+// Where the editor draws the arrow of its calendar.
+QRect TPickerEdit::CalendarArrow() const {
   QStyleOptionComboBox option;
   option.initFrom(this);
   option.editable = true;
   option.subControls = QStyle::SC_All;
-  const QPointF arrow =
-      style()
-          ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this)
-          .center();
+  return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+}
+
+// The editor drops its calendar down for a press on its arrow: the keys press it.
+void TPickerEdit::DropDownCalendar() {
+  const QPointF arrow = CalendarArrow().center();
   QMouseEvent press(QEvent::MouseButtonPress, arrow, mapToGlobal(arrow), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   mousePressEvent(&press);
@@ -422,17 +431,110 @@ void TPickerEdit::PlaceCalendar() {
 
 // The calendar takes no typed dates, as the native one does not: the toolkit's would set the
 // date typed into it 1.5 s later, by a timer, whatever happened in between (the calendar
-// closed, a button read the picker and showed a result for the date before). Set as it first
-// drops down, not before: a calendar made with the picker would follow its every change out
-// of sight, and screen readers would hear its table each time.
+// closed, a button read the picker and showed a result for the date before). Readied as it
+// first drops down, just before it shows: made with the picker, it would lengthen every
+// start for a calendar that may never be opened.
 void TPickerEdit::WatchCalendar() {
   if (watchingCalendar_) return;
+  Application->Dispatch([this] { MakeCalendarAccessible(*calendarWidget(), tell_); });
   calendarWidget()->setDateEditEnabled(false);
   QWidget* popup = calendarWidget()->window();
   popup->installEventFilter(this);
   watchingCalendar_ = true;
-  // The calendar was shown before the watch began.
-  beforeCalendar_ = dateTime();
+}
+
+// What a listener hears of the keys: the value once typing has completed it, the field once
+// another one is being edited.
+
+TPickerEdit::TTyped TPickerEdit::Typed() const {
+  return {currentSectionIndex(), text(), time().hour() >= 12};
+}
+
+void TPickerEdit::TellOfKey(const QKeyEvent& Key, const TTyped& Before) {
+  if (!IsCharacter(Key)) {
+    FollowEditedField();
+    return;
+  }
+  // Typing goes on from field to field as the echo of the keys tells.
+  heardField_ = currentSectionIndex();
+  if (CompletedTyping(Key, Before)) ConfirmWholeValue();
+}
+
+// Typing has completed the value once it completes the last field that takes digits (the
+// editor moved on from it, or it can take no further digit), and once a letter sets the half
+// of the day. The fields before are heard as they go by, in the echo of the keys: a value
+// spoken in the middle of typing would be read out as the next digits change it.
+bool TPickerEdit::CompletedTyping(const QKeyEvent& Key, const TTyped& Before) const {
+  const int field = currentSectionIndex();
+  if (field == Before.Field && text() == Before.Text) return false;
+  if (Key.text()[0].isLetter() && Before.Afternoon != (time().hour() >= 12)) return true;
+  const bool completed = field != Before.Field || IsFull(sectionAt(field));
+  return completed && !TakesDigitsAfter(Before.Field);
+}
+
+bool TPickerEdit::TakesDigitsAfter(int Field) const {
+  for (int i = Field + 1; i < sectionCount(); ++i)
+    if (sectionAt(i) != AmPmSection) return true;
+  return false;
+}
+
+// A field is full when another digit would make more than it holds.
+bool TPickerEdit::IsFull(Section Field) const {
+  const QString digits = sectionText(Field);
+  const qsizetype width = Field == YearSection ? 4 : (Field == MSecSection ? 3 : 2);
+  if (digits.size() >= width) return true;
+  const int largest = Field == MonthSection  ? 12
+                      : Field == DaySection  ? 31
+                      : Field == HourSection ? (OnTwelveHourClock() ? 12 : 23)
+                                             : 59;
+  return digits.toInt() * 10 > largest;
+}
+
+// The value is heard as the arrows' steps are: a change of the accessible value, which follows
+// what the picker shows, and which a screen reader speaks as the picker's text. Only a whole
+// value: a field left empty or a day the month lacks is no date.
+void TPickerEdit::ConfirmWholeValue() {
+  QString shown = text();
+  int at = lineEdit()->cursorPosition();
+  if (!QAccessible::isActive() || validate(shown, at) != QValidator::Acceptable) return;
+  QAccessibleValueChangeEvent changed(this, property("value"));
+  QAccessible::updateAccessibility(&changed);
+}
+
+QString FieldName(QDateTimeEdit::Section Field) {
+  switch (Field) {
+  case QDateTimeEdit::YearSection:
+    return QStringLiteral("year");
+  case QDateTimeEdit::MonthSection:
+    return QStringLiteral("month");
+  case QDateTimeEdit::DaySection:
+    return QStringLiteral("day");
+  case QDateTimeEdit::HourSection:
+    return QStringLiteral("hours");
+  case QDateTimeEdit::MinuteSection:
+    return QStringLiteral("minutes");
+  case QDateTimeEdit::SecondSection:
+    return QStringLiteral("seconds");
+  case QDateTimeEdit::MSecSection:
+    return QStringLiteral("milliseconds");
+  case QDateTimeEdit::AmPmSection:
+    return QStringLiteral("AM/PM");
+  default:
+    return {};
+  }
+}
+
+// The field being edited is the picker's accessible description, and is announced as the
+// arrow keys, Home, End or the mouse reach another one: Qt 6.4's bridge sends a change of
+// description without the new text, and Orca 43 says nothing for it.
+void TPickerEdit::FollowEditedField() {
+  const int field = currentSectionIndex();
+  if (field == heardField_) return;
+  heardField_ = field;
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&described);
+  tell_(FieldName(currentSection()));
 }
 
 } // namespace QtBackend

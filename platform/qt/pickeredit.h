@@ -10,6 +10,9 @@
 
 namespace QtBackend {
 
+// A field of the editor, as a listener hears it named ("day", "minutes").
+QString FieldName(QDateTimeEdit::Section Field);
+
 class TPickerEdit : public QDateTimeEdit {
 public:
   using QDateTimeEdit::QDateTimeEdit;
@@ -31,6 +34,20 @@ protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+  // Where typing stood before a key: the field, the text and the half of the day.
+  struct TTyped {
+    int Field;
+    QString Text;
+    bool Afternoon;
+  };
+
+  TTyped Typed() const;
+  void TellOfKey(const QKeyEvent& Key, const TTyped& Before);
+  bool CompletedTyping(const QKeyEvent& Key, const TTyped& Before) const;
+  bool TakesDigitsAfter(int Field) const;
+  bool IsFull(Section Field) const;
+  void ConfirmWholeValue();
+  void FollowEditedField();
   void TypeSeparator();
   bool TypeAmPm(const QKeyEvent& Key);
   bool RefuseOutsideTheTime(const QKeyEvent& Key);
@@ -46,6 +63,7 @@ private:
   void SelectField(int Index);
   int FieldOf(Section Kind) const;
   void ForgetTyping();
+  QRect CalendarArrow() const;
   void DropDownCalendar();
   void WatchCalendar();
   void PlaceCalendar();
@@ -67,6 +85,8 @@ private:
   std::function<void(const QString&)> tell_ = [](const QString&) {};
   // What the picker held when its calendar dropped down, for Esc to go back to.
   QDateTime beforeCalendar_;
+  // The field a listener last heard of, by its index.
+  int heardField_ = 0;
   bool watchingCalendar_ = false;
   bool calendarAlignedRight_ = false;
 };

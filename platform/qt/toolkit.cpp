@@ -4,6 +4,7 @@
 #include "Backend.h"
 #include "SysUtils.h"
 #include "accessible.h"
+#include "calendar.h"
 #include "resources.h"
 
 #include <QAccessible>
@@ -34,8 +35,11 @@ TToolkit::TToolkit(TComponent* AOwner)
     : TComponent(AOwner), name_(ProgramName()), argv_{name_.data(), nullptr},
       application_(StartedToolkit(argc_, argv_)) {
   // A new application object knows none of the factories an earlier one had.
-  for (const auto factory : {&AccessibleLabelFor, &AccessibleNotificationFor})
+  for (const auto factory :
+       {&AccessibleApplicationFor, &AccessibleFormFor, &AccessibleLabelFor, &AccessibleButtonFor,
+        &AccessiblePickerFor, &AccessibleCalendarPartFor, &AccessibleNotificationFor})
     QAccessible::installFactory(factory);
+  WithholdCalendarTablesAnnouncements();
   // The main form decides when the program ends (its close ends the loop), not the last
   // window to close: an error box closing must not end the program on its own.
   QApplication::setQuitOnLastWindowClosed(false);

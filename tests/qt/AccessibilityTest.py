@@ -9,6 +9,7 @@ the program through pyatspi, as Orca does. --dump prints the tree instead of tes
 """
 import importlib
 import os
+import re
 import subprocess
 import sys
 import time
@@ -22,6 +23,7 @@ pyatspi = None  # imported once the accessibility bus is up, which it connects t
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SHOWN = "object:state-changed:showing"
 NAME_CHANGED = "object:property-change:accessible-name"
+VALUE_CHANGED = "object:property-change:accessible-value"
 FOCUSED = "object:state-changed:focused"
 
 # The names a screen-reader user hears for the pickers and buttons, in tab order, and the
@@ -87,19 +89,20 @@ def start_session():
 class Program:
     """The program, started with its accessibility on, and its window in the tree."""
 
-    def __init__(self):
+    def __init__(self, **settings):
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb", LC_ALL="en_US.UTF-8")
+                           QT_QPA_PLATFORM="xcb", LC_ALL="en_US.UTF-8", **settings)
         environment.pop("WAYLAND_DISPLAY", None)
         self.process = subprocess.Popen([PROGRAM], env=environment)
-        self.window = wait_for(self._window, "the program's window in the accessibility tree")
+        self.window = wait_for(lambda: self.top_level("Spanulo"),
+                               "the program's window in the accessibility tree")
 
-    def _window(self):
-        name = os.path.basename(PROGRAM)
+    def top_level(self, name):
+        """The application's window of that name, if it has one now."""
         for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.name == name:
+            if application is not None and application.name == os.path.basename(PROGRAM):
                 for window in application:
-                    if window is not None and window.name == "Spanulo":
+                    if window is not None and window.name == name:
                         return window
         return None
 
@@ -158,6 +161,37 @@ def focus_window():
 def text_of(accessible):
     text = accessible.queryText()
     return text.getText(0, -1)
+
+
+def extents(accessible):
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def x11_geometry():
+    """Where the X server has the program's window: x, y, width, height."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                             "^Spanulo$"], check=True, capture_output=True, text=True,
+                            timeout=30).stdout.split()[0]
+    info = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True,
+                          text=True, timeout=30).stdout
+    fields = dict(re.findall(r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):"
+                             r"\s*(-?\d+)", info, re.M))
+    return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                              "Width", "Height"))
+
+
+def descendants(accessible, role):
+    found = []
+    for child in accessible:
+        if child.getRole() == role:
+            found.append(child)
+        found += descendants(child, role)
+    return found
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
 
 
 class AccessibilityTest(unittest.TestCase):
@@ -221,6 +255,29 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(self.events, ["Days between: 6"])
 
 
+    def test_a_typed_date_is_confirmed_once_whole_and_the_field_moved_to_is_named(self):
+        picker = self.program.named("First date")
+        confirmations = []
+        listener = lambda event: event.source == picker and confirmations.append(text_of(picker))
+        pyatspi.Registry.registerEventListener(listener, VALUE_CHANGED)
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, listener, VALUE_CHANGED)
+        focus_window()
+        self.assertEqual(picker.description, "month")
+        user_input("type", "--delay", "20", "03072001")
+        wait_for(lambda: confirmations, "the typed date confirmed")
+        take_events_for(0.5)  # a second confirmation, if one came
+        self.assertEqual(confirmations, ["3/7/2001"])
+        self.assertEqual(picker.description, "year")
+        # The arrows and Home move through the fields; each field reached is named.
+        self.events.clear()
+        user_input("key", "Home")
+        wait_for(lambda: "month" in self.events, "the month announced")
+        user_input("key", "--delay", "20", "Right", "Right")
+        wait_for(lambda: "day" in self.events, "the day announced")
+        self.assertEqual(self.events, ["month", "day"])
+        self.assertEqual(picker.description, "day")
+
+
 class CalendarFocusTest(unittest.TestCase):
     """Where a screen reader's focus goes as the picker's calendar closes."""
 
@@ -246,6 +303,107 @@ class CalendarFocusTest(unittest.TestCase):
                          f"the focus went on to {self.focused[-1].getRoleName()} "
                          f"{self.focused[-1].name!r}")
         self.assertEqual(text_of(picker), "6/16/2000")
+
+    def test_the_closed_calendar_takes_no_focus_as_the_picker_changes(self):
+        picker = self.program.named("First date")
+        focus_window()
+        user_input("key", "alt+Down")
+        wait_for(lambda: self.program.top_level("Calendar"), "the calendar")
+        user_input("key", "Escape")
+        wait_for(lambda: self.focused and self.focused[-1] == picker, "the focus on the picker")
+        take_events_for(0.5)
+        self.focused.clear()
+        user_input("key", "--delay", "50", "Up", "Down", "1")
+        wait_for(lambda: text_of(picker) == "1/16/2000", "the picker changed")
+        take_events_for(0.5)
+        self.assertEqual([f"{source.getRoleName()} {source.name!r}" for source in self.focused
+                          if source != picker], [])
+
+
+class CalendarTest(unittest.TestCase):
+    """The calendar as a listener meets it: a window of the application's, a grid named by
+    its month, the weekdays its column headers, each day named by its whole date."""
+
+    def setUp(self):
+        self.focused, self.announced = [], []
+        self.on_focus = lambda event: event.detail1 and self.focused.append(event.source.name)
+        self.on_shown = lambda event: (
+            event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION
+            and self.announced.append(event.source.name))
+        for listener, kind in ((self.on_focus, FOCUSED), (self.on_shown, SHOWN)):
+            pyatspi.Registry.registerEventListener(listener, kind)
+            self.addCleanup(pyatspi.Registry.deregisterEventListener, listener, kind)
+        self.program = Program()
+        self.addCleanup(self.program.close)
+
+    def test_the_calendar_names_its_month_weekdays_days_and_buttons(self):
+        focus_window()
+        user_input("key", "alt+Down")
+        popup = wait_for(lambda: self.program.top_level("Calendar"), "the calendar's window")
+        wait_for(lambda: self.focused and self.focused[-1] == "Friday, June 16, 2000",
+                 "the focus on the picker's day")
+        grid, = descendants(popup, pyatspi.ROLE_TABLE)
+        self.assertEqual(grid.name, "June 2000")
+        self.assertEqual([header.name for header in grid
+                          if header.getRole() == pyatspi.ROLE_TABLE_COLUMN_HEADER],
+                         ["Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+                          "Saturday"])
+        days = [day.name for day in grid if day.getRole() == pyatspi.ROLE_TABLE_CELL]
+        self.assertEqual((len(days), days[0], days[5], days[-1]),
+                         (42, "Sunday, May 28, 2000", "Friday, June 2, 2000",
+                          "Saturday, July 8, 2000"))
+        buttons = {button.name for button in descendants(popup, pyatspi.ROLE_PUSH_BUTTON)}
+        self.assertEqual(buttons, {"Previous month", "Next month", "June", "2000"})
+
+        # A move speaks the day reached; another month is announced, and names the grid.
+        user_input("key", "Right")
+        wait_for(lambda: self.focused[-1] == "Saturday, June 17, 2000", "the next day")
+        user_input("key", "Next")
+        wait_for(lambda: self.focused[-1] == "Monday, July 17, 2000", "the day a month on")
+        wait_for(lambda: "July 2000" in self.announced, "the new month announced")
+        self.assertEqual(grid.name, "July 2000")
+
+        user_input("key", "Return")
+        wait_for(lambda: self.program.top_level("Calendar") is None,
+                 "the calendar gone from the application's windows")
+        self.assertEqual(text_of(self.program.named("First date")), "7/17/2000")
+
+
+class ExtentsTest(unittest.TestCase):
+    """Where magnifiers and mouse review look for the window and its controls: in the
+    screen's own pixels, whatever scale Qt is given, as the X server places the window."""
+
+    @staticmethod
+    def measured(scale):
+        """The window's extents, its X11 geometry, and each control's extents from the
+        window's corner, with the program at that scale."""
+        program = Program(QT_SCALE_FACTOR=str(scale))
+        try:
+            window = extents(program.window)
+            controls = [extents(child) for child in program.window if showing(child)]
+            return window, x11_geometry(), [(x - window[0], y - window[1], width, height)
+                                            for x, y, width, height in controls]
+        finally:
+            program.close()
+
+    @classmethod
+    def setUpClass(cls):
+        # At scale 1 the layout's pixels are the screen's.
+        cls.layout = cls.measured(1)
+
+    def assert_within_a_pixel(self, found, expected, what):
+        if any(abs(a - b) > 1 for a, b in zip(found, expected)):
+            self.fail(f"{what} is at {found}, not at {tuple(round(v) for v in expected)}")
+
+    def test_the_window_and_each_control_in_the_screens_pixels(self):
+        for scale in (1, 1.25, 1.5, 2):
+            with self.subTest(scale=scale):
+                window, x11, controls = self.layout if scale == 1 else self.measured(scale)
+                self.assert_within_a_pixel(window, x11, "the window")
+                self.assertEqual(len(controls), len(self.layout[2]))
+                for index, (found, at_one) in enumerate(zip(controls, self.layout[2])):
+                    self.assert_within_a_pixel(found, [value * scale for value in at_one],
+                                               f"control {index}")
 
 
 def dump(accessible, depth=0):

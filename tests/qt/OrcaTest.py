@@ -131,18 +131,81 @@ CAPTIONS = ["Days between:", "Hours", "Minutes", "Seconds", "Milliseconds"]
 FLAT_REVIEW_LINES = ["6/10/2000 Calculate days between the dates", "6/16/2000", "Days between: 6",
                      "1:00:00 PM Calculate the time difference", "12:00:00 PM", "Hours 1",
                      "Minutes 60", "Seconds 3600", "Milliseconds 3600000"]
-DAYS = "notification Days between: 6."
-TIMES = "notification Hours: 1, Minutes: 60, Seconds: 3600, Milliseconds: 3600000."
 
-# The walk, as a user makes it: what the user does, and what Orca must have said after it.
+
+def announced(message):
+    """What Orca says of a message the program announces."""
+    return f"notification {message}."
+
+
+DAYS = announced("Days between: 6")
+TIMES = announced("Hours: 1, Minutes: 60, Seconds: 3600, Milliseconds: 3600000")
+# Words that only the calendar's objects bring into speech.
+CALENDAR_WORDS = ["table", "column", "row", "cell", "Calendar"]
+
+
+def key_echo(line):
+    return line.endswith(" ")
+
+
+def spoken(said):
+    """What Orca said, without its echo of the keys pressed."""
+    return [line for line in said if not key_echo(line)]
+
+
+def awaiting(line, check):
+    """A check of what was said, which the walk gives time until line has been said."""
+    check.awaits = line
+    return check
+
+
+def said(line):
+    return awaiting(line, lambda lines: [] if line in lines else [f"{line!r} was not said"])
+
+
+def said_once_at_the_end(line):
+    """Typing is confirmed once, by the whole value, when the last field is complete."""
+    def check(lines):
+        lines = spoken(lines)
+        problems = [] if lines and lines[-1] == line else [f"it did not end with {line!r}"]
+        if lines.count(line) != 1:
+            problems.append(f"{line!r} was said {lines.count(line)} times, not once")
+        return problems
+    return awaiting(line, check)
+
+
+def nothing_of_the_calendar(lines):
+    return [f"{line!r} speaks of the closed calendar" for line in spoken(lines)
+            for word in CALENDAR_WORDS if word.lower() in line.lower()]
+
+
+def all_of(first, *others):
+    """Every check holds; the walk waits for what the first one awaits."""
+    checks = (first, *others)
+    return awaiting(first.awaits,
+                    lambda lines: [problem for check in checks for problem in check(lines)])
+
+
+# The walk, as a user makes it: what the user does, the line Orca is waited for, and what
+# must hold of all it said after it.
 WALK = [
     ("the window opens", lambda: None, "First date 6/16/2000 spin button."),
-    ("type 06102000 into the first date", lambda: typed("06102000"), None),
+    ("speak the title", lambda: with_orca_key("KP_Enter"), "Spanulo"),
+    ("type 06102000 into the first date", lambda: typed("06102000"),
+     said_once_at_the_end("6/10/2000")),
     ("Tab to the second date", lambda: keys("Tab"), "Second date 6/16/2000 spin button."),
+    ("Right twice, into the day", lambda: keys("Right", "Right"), announced("day")),
+    ("Right three times, into the year", lambda: keys("Right", "Right", "Right"),
+     announced("year")),
+    ("Home, back to the month", lambda: keys("Home"), announced("month")),
     ("Up", lambda: keys("Up"), "7/16/2000"),
     ("Down", lambda: keys("Down"), "6/16/2000"),
     ("Tab to the first time", lambda: keys("Tab"), "First time 12:00:00 PM spin button."),
-    ("type 010000", lambda: typed("010000"), None),
+    ("type 010000", lambda: typed("010000"), said_once_at_the_end("1:00:00 PM")),
+    ("Left, into the seconds", lambda: keys("Left", "Left"), announced("seconds")),
+    ("End, into AM/PM", lambda: keys("End"), announced("AM/PM")),
+    ("type a", lambda: typed("a"), said_once_at_the_end("1:00:00 AM")),
+    ("type p", lambda: typed("p"), said_once_at_the_end("1:00:00 PM")),
     ("Tab to the second time", lambda: keys("Tab"), "Second time 12:00:00 PM spin button."),
     ("Tab to the upper button", lambda: keys("Tab"),
      "Calculate days between the dates push button."),
@@ -154,16 +217,29 @@ WALK = [
     ("Enter", lambda: keys("Return"), TIMES),
     ("flat review", flat_review, FLAT_REVIEW_LINES[-1]),
     ("Tab to the first date", lambda: keys("Tab"), "First date 6/10/2000 spin button."),
-    ("open the calendar", lambda: keys("alt+Down"), "table with 7 rows 7 columns."),
-    ("Right in the calendar", lambda: keys("Right"), None),
-    ("Escape", lambda: keys("Escape"), "First date 6/10/2000 spin button."),
+    ("open the calendar", lambda: keys("alt+Down"), "Saturday, June 10, 2000."),
+    ("Right, the next day", lambda: keys("Right"), "Sunday, June 11, 2000."),
+    ("Down, the next week", lambda: keys("Down"), "Sunday, June 18, 2000."),
+    # The new month is announced too, but the day's focus that follows interrupts it, and
+    # speech-dispatcher may drop it unspoken: the day's own name gives the month and year.
+    ("Page Down, the next month", lambda: keys("Next"), "Tuesday, July 18, 2000."),
+    ("Page Up, back a month", lambda: keys("Prior"), "Sunday, June 18, 2000."),
+    ("Enter chooses the day", lambda: keys("Return"), "First date 6/18/2000 spin button."),
+    ("open the calendar again", lambda: keys("alt+Down"), "Sunday, June 18, 2000."),
+    ("Escape", lambda: keys("Escape"), "First date 6/18/2000 spin button."),
+    ("Up after the calendar closed", lambda: keys("Up"),
+     all_of(said("7/18/2000"), nothing_of_the_calendar)),
+    ("type 03072001 after the calendar closed", lambda: typed("03072001"),
+     all_of(said_once_at_the_end("3/7/2001"), nothing_of_the_calendar)),
+    ("where am I", lambda: keys("KP_Enter"),
+     all_of(said("spin button First date 3/7/2001."), nothing_of_the_calendar)),
 ]
 
 
 def check_flat_review(lines):
     """The window's lines in order, each result with its caption, and no caption twice on
     a line."""
-    lines = [line for line in lines if not line.endswith(" ")]  # no keys' echoes
+    lines = spoken(lines)
     problems = [] if lines == FLAT_REVIEW_LINES else [
         f"flat review read {lines}, not {FLAT_REVIEW_LINES}"]
     problems += [f"flat review says {caption!r} twice in {line!r}" for line in lines
@@ -174,14 +250,15 @@ def check_flat_review(lines):
 def walk(heard, record):
     problems = []
     for what, action, expected in WALK:
+        check = expected if callable(expected) else said(expected)
         action()
-        said = heard.since_last(None if record else expected)
+        lines = heard.since_last(None if record else check.awaits)
         if record:
-            print(f"{what}: {said}")
-        elif expected is not None and expected not in said:
-            problems.append(f"after {what}, Orca said {said}, not {expected!r}")
-        if what == "flat review" and not record:
-            problems += check_flat_review(said)
+            print(f"{what}: {lines}")
+            continue
+        problems += [f"after {what}, Orca said {lines}: {problem}" for problem in check(lines)]
+        if what == "flat review":
+            problems += check_flat_review(lines)
     return problems
 
 
