@@ -5,19 +5,14 @@
 # to SPANULO_XVFB_LOG, by default a file of its own in the current directory (a CTest test's
 # working directory), so that a screen that failed leaves word of why.
 spanulo_start_xvfb() {
-  local number_file display="" log lock
+  local number_file display="" log
   log=${SPANULO_XVFB_LOG:-$(mktemp "$PWD/xvfb-XXXXXX.log")}
   number_file=$(mktemp)
-  # Servers that start at the same moment can end up on one display between them, the one
-  # taking away the other's socket as it looks for a free number ("could not connect to
-  # display" for the other's clients): on this machine they start one at a time, on the lock
-  # that the tests which start their own take too.
-  exec {lock}>>"${SPANULO_XVFB_START_LOCK:-/tmp/spanulo-xvfb-start.lock}"
-  flock -w 60 "$lock" || echo "spanulo_start_xvfb: starting without the lock" >&2
   # Should the script be killed before its trap runs (a test's time limit), the server ends
-  # with it.
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-    3>"$number_file" {lock}>&- >"$log" 2>&1 &
+  # with it. -noreset: by default the server resets as its last client leaves, and a client
+  # that connects in that moment is turned away ("could not connect to display").
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$number_file" >"$log" 2>&1 &
   SPANULO_XVFB_PID=$!
   # The number is written once the server takes connections; a loaded machine is slow.
   for _ in $(seq 600); do
@@ -26,7 +21,6 @@ spanulo_start_xvfb() {
     kill -0 "$SPANULO_XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  exec {lock}>&-
   rm -f "$number_file"
   if [ -z "$display" ]; then
     kill "$SPANULO_XVFB_PID" 2>/dev/null || true

@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -154,38 +153,17 @@ std::string TChild::Errors() const {
   return FileText(errorsPath_);
 }
 
-namespace {
-// Held while an X server starts: servers that start at the same moment can end up on one
-// display between them (scripts/display.sh takes the same lock).
-class TXServerStartLock {
-public:
-  TXServerStartLock()
-      : file_(open("/tmp/spanulo-xvfb-start.lock", O_WRONLY | O_CREAT | O_CLOEXEC, 0666)) {
-    for (int waited = 0; file_ >= 0 && flock(file_, LOCK_EX | LOCK_NB) != 0 && waited < 6'000;
-         ++waited)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  TXServerStartLock(const TXServerStartLock&) = delete;
-  TXServerStartLock& operator=(const TXServerStartLock&) = delete;
-  ~TXServerStartLock() {
-    if (file_ >= 0) close(file_);
-  }
-
-private:
-  int file_;
-};
-} // namespace
-
 TXServer::TXServer() {
-  const TXServerStartLock starting;
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw SystemError("pipe");
   // Xvfb writes the display number it chose to the descriptor named by -displayfd, which
   // the child inherits (pipe() sets no close-on-exec). Should this process die without its
   // destructors, the server ends with it.
   log_ = LogPath("xvfb");
+  // -noreset: by default the server resets as its last client leaves, and a client that
+  // connects in that moment is turned away ("could not connect to display").
   pid_ = Spawn({"setpriv", "--pdeathsig", "TERM", "Xvfb", "-displayfd", std::to_string(pipeEnds[1]),
-                "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                ChangedEnvironment({}), log_);
   close(pipeEnds[1]);
   pollfd ready{pipeEnds[0], POLLIN, 0};

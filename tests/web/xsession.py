@@ -5,7 +5,6 @@ uses) sends every key to whatever window has the focus on its screen, so two bro
 one screen would type into each other. Xvfb picks its display number itself (-displayfd),
 so browsers started at the same moment never share one."""
 
-import fcntl
 import os
 import subprocess
 import sys
@@ -23,13 +22,6 @@ class Screen:
     """A private Xvfb, stopped with close()."""
 
     def __init__(self, width=1280, height=1024):
-        # Servers that start at the same moment can end up on one display between them: on
-        # this machine they start one at a time (scripts/display.sh takes the same lock).
-        with open("/tmp/spanulo-xvfb-start.lock", "a") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            self._start(width, height)
-
-    def _start(self, width, height):
         reading, writing = os.pipe()
         # What the server says goes to a file beside the test's records: kept, and named
         # in the error, where the server failed; removed where it ran to its end.
@@ -37,8 +29,10 @@ class Screen:
         os.makedirs(folder, exist_ok=True)
         log, self.log = tempfile.mkstemp(prefix="xvfb-", suffix=".log", dir=folder)
         self.process = subprocess.Popen(
+            # -noreset: by default the server resets as its last client leaves, and a
+            # client that connects in that moment is turned away.
             ["Xvfb", "-displayfd", str(writing), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=(writing,), stdout=log, stderr=log)
         os.close(log)
         os.close(writing)
