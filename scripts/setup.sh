@@ -15,7 +15,7 @@ packages=(
   orca speech-dispatcher openbox
   desktop-file-utils appstream lintian librsvg2-bin weston qt6-wayland hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
-  emscripten chromium-headless-shell python3-websocket
+  emscripten chromium-headless-shell python3-websocket chromium firefox-esr
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -22,9 +22,9 @@ public:
   int PixelsPerInch() const override { return 96; }
   void SetClientSize(const TSize& Size) override;
   void SetFont(const TFont& Font) override;
-  // Each result's label is a polite live region of its own that tells every new result as
-  // it comes, repeated ones too (label.cpp): a second telling here would be heard twice.
-  void Announce(const std::string& /*Message*/) noexcept override {}
+  // As one sentence, in a polite live region of the form's that only assistive technologies
+  // see, and that holds nothing once it has been told.
+  void Announce(const std::string& Message) noexcept override;
   void Show() override;
   // The controls' elements are their peers' own, and leave the page with them.
   void ReleaseWindows() noexcept override {}
@@ -35,8 +35,9 @@ public:
 private:
   TForm& form_;
   TElement element_;
-  TElement measure_; // lays out a line of text as a label on the form would
-  std::string font_; // the form's font, as CSS writes it
+  TElement measure_;   // lays out a line of text as a label on the form would
+  TElement announcer_; // the live region that tells what a press has brought
+  std::string font_;   // the form's font, as CSS writes it
 };
 
 // The CSS font of a description's font: its face, then the condensed DejaVu face (whose

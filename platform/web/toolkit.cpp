@@ -17,12 +17,14 @@ namespace WebBackend {
 namespace {
 
 // Every control stands at its place on its form, in CSS pixels, and draws its text in the
-// form's font (form controls take the browser's own unless told). A result is heard with
-// its caption from a part of it that only assistive technologies see.
-// (Written tight: every byte is downloaded.)
+// form's font (form controls take the browser's own unless told); an input in a group fills
+// it. What a press brings is told from a part of the form that only assistive technologies
+// see. (Written tight: every byte is downloaded.)
 constexpr const char* Rules =
     ".spanulo-form{position:relative;overflow:hidden;box-sizing:content-box}"
     ".spanulo-form>*{position:absolute;box-sizing:border-box;margin:0;font:inherit}"
+    ".spanulo-group>*{display:block;width:100%;height:100%;box-sizing:border-box;margin:0;"
+    "font:inherit}"
     ".spanulo-label{white-space:pre;line-height:normal;padding:0}"
     ".spanulo-heard{position:absolute;width:1px;height:1px;overflow:hidden;"
     "clip-path:inset(50%);white-space:nowrap}"

@@ -10,6 +10,8 @@ what it is given to speak to a file, Orca with its debug output in a file, and t
 --record prints what Orca says at each step
 of the walk instead of checking it.
 """
+import contextlib
+import fcntl
 import os
 import subprocess
 import sys
@@ -22,11 +24,23 @@ from AccessibilityTest import start_accessibility_bus, wait_for  # noqa: E402
 QUIET_SECONDS = 0.8  # Orca has said all it will about a key once it has been still this long
 EXPECTED_WITHIN = 15  # seconds
 HEARD = None  # what speech-dispatcher was given, once it runs
+# Orca allows one instance per user on the whole machine: every test that starts one holds
+# this lock while its Orca runs, and waits here for the others.
+ORCA_LOCK = "/tmp/spanulo-orca.lock"
 
 
 def start(command, **options):
     return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             **options)
+
+
+def stop(process, grace=10):
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def speech_dispatcher(folder, heard):
@@ -101,6 +115,93 @@ def orca(folder):
     prefs = os.path.join(folder, "orca")
     os.makedirs(prefs)
     return start(["orca", "-u", prefs, "--debug-file", os.path.join(folder, "orca-debug.out")])
+
+
+@contextlib.contextmanager
+def running(process):
+    """The process, stopped when the block ends."""
+    try:
+        yield process
+    finally:
+        stop(process)
+
+
+def activate_window(title):
+    """Waits for a window whose title matches the pattern title, and activates it."""
+    def window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                               capture_output=True, text=True, timeout=30).stdout.split()
+        return found[0] if found else None
+    subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(window, title, seconds=90)],
+                   check=True, timeout=30)
+
+
+def holds_lock_around_us(path):
+    """Whether a process this one runs inside holds the flock on path (a `flock` around the
+    whole test command): then this test has the lock already, and asking for it again would
+    wait for itself."""
+    status = os.stat(path)
+    lock_file = f"{os.major(status.st_dev):02x}:{os.minor(status.st_dev):02x}:{status.st_ino}"
+    with open("/proc/locks") as locks:  # "1: FLOCK ADVISORY WRITE <pid> <file> ...";
+        holders = {int(fields[4]) for fields in map(str.split, locks)  # "->" marks a waiter
+                   if fields[1:2] == ["FLOCK"] and fields[5:6] == [lock_file]}
+    process = os.getppid()
+    while process > 1:
+        if process in holders:
+            return True
+        with open(f"/proc/{process}/stat") as stat:
+            process = int(stat.read().rsplit(")", 1)[1].split()[1])
+    return False
+
+
+@contextlib.contextmanager
+def machine_lock(path):
+    """The lock on path, for as long as the block runs, unless a process around this one
+    has it already."""
+    with open(path, "a") as lock:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            if not holds_lock_around_us(path):
+                fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+
+
+@contextlib.contextmanager
+def screen_reader():
+    """What a blind user's desktop runs: the accessibility bus, a window manager,
+    speech-dispatcher writing what it is given to a file, and Orca, which has the machine's
+    lock for as long as it runs. Yields what is heard, once Orca has said it is on."""
+    global HEARD
+    # Inside the test's own home, which goes with the test.
+    folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
+    heard = HEARD = Heard(os.path.join(folder, "heard.txt"))
+    helpers = [start_accessibility_bus()]
+    try:
+        helpers.append(start(["openbox", "--sm-disable"]))
+        helpers.append(speech_dispatcher(folder, heard.path))
+        with machine_lock(ORCA_LOCK):
+            process = orca(folder)
+            try:
+                heard.since_last("Screen reader on.")
+                yield heard
+            finally:
+                # After a say all, Orca waits long for speech-dispatcher's generic module to
+                # tell how far it has read, which it never does, before it takes a signal.
+                stop(process, grace=2)
+    finally:
+        for helper in reversed(helpers):
+            stop(helper)
+
+
+def report(problems, record, summary):
+    """The walk's problems on the error stream, or summary when there were none; the exit
+    code."""
+    for problem in problems:
+        print("FAIL:", problem, file=sys.stderr)
+    if not problems and not record:
+        print(summary)
+    return 1 if problems else 0
 
 
 def keys(*names):
@@ -191,36 +292,13 @@ def main():
         return 2
     program_path = os.path.abspath(sys.argv[1])
     record = "--record" in sys.argv
-    # Inside the test's own home, which goes with the test.
-    folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
-    global HEARD
-    heard = HEARD = Heard(os.path.join(folder, "heard.txt"))
-    helpers = [start_accessibility_bus()]
-    try:
-        helpers.append(start(["openbox", "--sm-disable"]))
-        helpers.append(speech_dispatcher(folder, heard.path))
-        helpers.append(orca(folder))
-        heard.since_last("Screen reader on.")
-        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb", LC_ALL="en_US.UTF-8")
-        helpers.append(start([program_path], env=environment))
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^Spanulo$"], check=True, capture_output=True, text=True,
-                                timeout=30).stdout.split()[0]
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=30)
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                       LC_ALL="en_US.UTF-8")
+    with screen_reader() as heard, running(start([program_path], env=environment)):
+        activate_window("^Spanulo$")
         problems = walk(heard, record)
-        for problem in problems:
-            print("FAIL:", problem, file=sys.stderr)
-        if not problems and not record:
-            print(f"Orca said what a user must hear at each of the {len(WALK)} steps")
-        return 1 if problems else 0
-    finally:
-        for helper in reversed(helpers):
-            helper.terminate()
-            try:
-                helper.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                helper.kill()
+    return report(problems, record,
+                  f"Orca said what a user must hear at each of the {len(WALK)} steps")
 
 
 if __name__ == "__main__":
