@@ -1,7 +1,7 @@
 # Every target of ours compiles with the same strict warnings; third-party sources
 # (GoogleTest built from Debian's sources) do not get them.
 function(spanulo_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Werror)
   spanulo_size_options(${target})
   if(WIN32)
     # UTF-8 in, UTF-16 at the Windows API boundary; no ANSI code page anywhere.

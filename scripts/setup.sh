@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, from Debian's packages only.
+# Installs what building and testing need, from Debian's packages, and the page tests'
+# tools from the npm registry at the versions tests/web/package-lock.json pins.
 # Quick when everything is already there: apt runs only for missing packages, locale-gen
-# only for missing locales.
+# only for missing locales, npm only for a lock file that changed.
 set -euo pipefail
 
 packages=(
@@ -15,7 +16,8 @@ packages=(
   orca speech-dispatcher openbox
   desktop-file-utils appstream lintian librsvg2-bin weston qt6-wayland hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
-  emscripten chromium-headless-shell python3-websocket chromium firefox-esr
+  emscripten chromium-headless-shell chromium python3-websocket
+  firefox-esr gir1.2-webkit2-4.1 python3-gi python3-gi-cairo
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -58,5 +60,21 @@ generate_missing_locales() {
   as_root locale-gen --keep-existing >/dev/null
 }
 
+# The page tests' tools from the npm registry (axe-core, Lighthouse), at the versions the
+# lock file pins; again only when the lock has changed since the last install. npm comes
+# with Debian's nodejs, or with whatever Node.js the machine already has.
+install_page_test_tools() {
+  local folder
+  folder="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+  if ! command -v npm >/dev/null; then
+    packages=(nodejs npm)
+    install_missing_packages
+  fi
+  [ "$folder/node_modules/.package-lock.json" -nt "$folder/package-lock.json" ] && return 0
+  echo "setup: installing the page tests' tools from $folder/package-lock.json" >&2
+  (cd "$folder" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 install_missing_packages
 generate_missing_locales
+install_page_test_tools

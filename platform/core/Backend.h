@@ -15,8 +15,11 @@ class TDateTimePicker;
 
 namespace Backend {
 
-// Brings up the toolkit (common controls, the application object of the toolkit). Called
-// again after the application has destroyed its components, it brings it up anew.
+// Brings up the toolkit (common controls, the application object of the toolkit): every
+// backend keeps its state in one component of the application object, its TToolkit, which
+// its own files reach through its Toolkit(); that throws EInvalidOperation while the toolkit
+// is not up. Called only by TApplication::Initialize, which calls it once; after the
+// application has destroyed its components, the toolkit among them, it brings it up anew.
 void Initialize();
 
 // What the backend honours of what a description can ask (see TFeature).

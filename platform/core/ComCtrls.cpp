@@ -52,6 +52,10 @@ void TDateTimePicker::UserChanged(const TCalendarTime& Shown) {
     value_ = ComposeDateTime(DayNumber(Shown.Date), TimeFractionOf(value_));
 }
 
+void TDateTimePicker::Settle() {
+  if (TPickerPeer* peer = PickerPeer()) peer->Settle();
+}
+
 bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& Value) {
   using P = TDateTimePicker;
   static constexpr auto properties = std::to_array<TProperty<P>>({
@@ -84,7 +88,7 @@ bool TDateTimePicker::SetProperty(std::string_view Name, const TPropertyValue& V
 TDateTime TDateTimePicker::CheckedDateTime(const TPropertyValue& Value) {
   const double number = Value.AsNumber();
   if (!(number > MinDateTimeDay - 1.0 && number < MaxDateTimeDay + 1.0))
-    throw EReadError("the date and time " + Value.Describe() +
+    throw EReadError("the date and time " + Value.Written() +
                      " lies outside 0001-01-01 to 9999-12-31");
   return number;
 }

@@ -37,6 +37,7 @@ public:
 
   // The backend reports what the user set the control to, date and time of day.
   void UserChanged(const TCalendarTime& Shown);
+  void Settle() override;
 
   bool SetProperty(std::string_view Name, const TPropertyValue& Value) override;
   void CreatePeer(TFormPeer& ParentPeer) override;

@@ -55,7 +55,7 @@ TColor ColorFromNumber(std::int64_t Number, const TPropertyValue& Value) {
   for (const auto& [number, role] : DesktopColorNumbers)
     if (bits == number) return role;
   if (bits < 0 || bits > 0xFF'FFFF)
-    throw EReadError("the colour " + Value.Describe() +
+    throw EReadError("the colour " + Value.Written() +
                      " is neither $00BBGGRR nor a known desktop colour");
   return TRgb{static_cast<std::uint8_t>(bits & 0xFF), static_cast<std::uint8_t>((bits >> 8) & 0xFF),
               static_cast<std::uint8_t>((bits >> 16) & 0xFF)};
@@ -77,7 +77,7 @@ void SetFontHeight(TFont& Font, const TPropertyValue& Value) {
   // height is the characters' own; a positive one the whole cell's.
   if (height == 0 || height < -1000 || height > 1000)
     throw EReadError("a font height must lie between -1000 and 1000 and not be 0, not " +
-                     Value.Describe());
+                     Value.Written());
   Font.PixelHeight = height < 0 ? -height : height;
   Font.HeightIncludesLeading = height > 0;
 }
@@ -139,10 +139,11 @@ const TFont& TControl::Font() const {
 
 bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Value) {
   static constexpr auto properties = std::to_array<TProperty<TControl>>({
-      {"Left", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Left, V); }},
-      {"Top", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Top, V); }},
-      {"Width", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Width, V); }},
-      {"Height", [](TControl& C, const TPropertyValue& V) { C.Describe(&TRect::Height, V); }},
+      {"Left", [](TControl& C, const TPropertyValue& V) { C.SetDescribedEdge(&TRect::Left, V); }},
+      {"Top", [](TControl& C, const TPropertyValue& V) { C.SetDescribedEdge(&TRect::Top, V); }},
+      {"Width", [](TControl& C, const TPropertyValue& V) { C.SetDescribedEdge(&TRect::Width, V); }},
+      {"Height",
+       [](TControl& C, const TPropertyValue& V) { C.SetDescribedEdge(&TRect::Height, V); }},
       {"Caption", [](TControl& C, const TPropertyValue& V) { C.SetCaption(V.AsString()); }},
       {"TabOrder",
        [](TControl& C, const TPropertyValue& V) {
@@ -154,7 +155,7 @@ bool TControl::SetProperty(std::string_view Property, const TPropertyValue& Valu
   return SetByTable(properties, *this, Property, Value);
 }
 
-void TControl::Describe(int TRect::*Edge, const TPropertyValue& Value) {
+void TControl::SetDescribedEdge(int TRect::*Edge, const TPropertyValue& Value) {
   bounds_.*Edge = describedBounds_.*Edge = Value.AsInteger();
 }
 

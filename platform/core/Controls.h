@@ -68,8 +68,9 @@ public:
   void SetAccessibleName(std::string Value);
 
   // Whether controls of this kind take the keyboard focus and so have a place in the tab
-  // order; -1 there means none was given.
+  // order.
   virtual bool TakesFocus() const noexcept { return false; }
+  // The control's place in the tab order; -1 where none was given.
   int TabOrder() const noexcept { return tabOrder_; }
 
   // The font the control is drawn in: its parent form's.
@@ -80,6 +81,10 @@ public:
   virtual bool SetProperty(std::string_view Property, const TPropertyValue& Value);
   // Binds an event from the form description; false when the control has no such event.
   virtual bool SetEvent(std::string_view Name, TNotifyEvent Handler);
+
+  // Before a press is handled: the control completes what the user left half done in it,
+  // or shows again what it holds, so that the handler reads what the user sees.
+  virtual void Settle() {}
 
   // Creates the native window on the parent's; scales are applied before.
   virtual void CreatePeer(TFormPeer& ParentPeer) = 0;
@@ -94,7 +99,7 @@ protected:
 
 private:
   // One edge of the bounds as the description gives it.
-  void Describe(int TRect::*Edge, const TPropertyValue& Value);
+  void SetDescribedEdge(int TRect::*Edge, const TPropertyValue& Value);
   // The peer of a control on a form, which takes an accessible name; null for a form's.
   TChildControlPeer* ChildPeer() const noexcept;
 

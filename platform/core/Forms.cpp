@@ -108,7 +108,7 @@ TForm::~TForm() {
 }
 
 void TForm::Create() {
-  if (TestHooks::Active(TestHooks::TFault::OutOfMemory)) TestHooks::RunOutOfMemory();
+  if (TestHooks::Active(TestHooks::TSwitch::OutOfMemory)) TestHooks::RunOutOfMemory();
   const TFormClass& formClass = FormClass();
   const std::string text =
       TestHooks::DescriptionForTest(Backend::LoadFormResource(formClass.ClassName()));
@@ -219,6 +219,11 @@ void TForm::Show() {
   FormPeer()->Show();
 }
 
+void TForm::SettleControls() {
+  for (TControl* control : Controls())
+    control->Settle();
+}
+
 void TForm::ResultShown(const TLabel& Readout) {
   // A result set twice in one press is heard once, as it stands now.
   if (std::find(newResults_.begin(), newResults_.end(), &Readout) == newResults_.end())
@@ -274,7 +279,7 @@ bool TForm::SetProperty(std::string_view Property, const TPropertyValue& Value) 
 
 int TForm::PositiveInteger(const TPropertyValue& Value) {
   const int number = Value.AsInteger();
-  if (number <= 0) throw EReadError("expected a positive number, found " + Value.Describe());
+  if (number <= 0) throw EReadError("expected a positive number, found " + Value.Written());
   return number;
 }
 

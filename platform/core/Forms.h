@@ -114,6 +114,8 @@ public:
   TFont FontAt(int ScreenPixelsPerInch) const;
   TSize ClientSizeAt(int ScreenPixelsPerInch, int LineHeight) const;
   void Show();
+  // Every control on the form settles (TControl::Settle): a press is about to be handled.
+  void SettleControls();
 
   // A readout of the form shows a new result. The press that brought it announces it with
   // the others it brought, once its handler is done (AnnounceResults), each with its caption.
@@ -157,6 +159,8 @@ class TApplication : public TComponent {
 public:
   using TComponent::TComponent;
 
+  // Brings up the backend's toolkit (Backend::Initialize), once: a second call does nothing
+  // until DestroyComponents has taken the toolkit down with the rest.
   void Initialize();
   void DestroyComponents() noexcept override;
   // Creates a form of class T owned by the application; the first one becomes the main

@@ -49,6 +49,11 @@ class TPickerPeer : public TChildControlPeer {
 public:
   // Shows a new value. Does not report it back as a user's change.
   virtual void SetValue(const TCalendarTime& Value) = 0;
+  // A button is being pressed: an edit the user left pending is completed, or, where it
+  // cannot be (a field left empty, a day the month does not have), the control shows again
+  // the last whole value it held. Whatever it then shows that the control has not reported
+  // yet is reported as the user's change, so that the handler reads what is on the screen.
+  virtual void Settle() = 0;
 };
 
 // A form's window. Its bounds (SetBounds) are where the top left corner of its frame stands

@@ -10,14 +10,14 @@ template <class T>
 const T& Expect(const TPropertyValue::TData& Data, const char* Wanted,
                 const TPropertyValue& Value) {
   if (const T* held = std::get_if<T>(&Data)) return *held;
-  throw EReadError(std::string("expected ") + Wanted + ", found " + Value.Describe());
+  throw EReadError(std::string("expected ") + Wanted + ", found " + Value.Written());
 }
 } // namespace
 
 int TPropertyValue::AsInteger() const {
   const std::int64_t number = Expect<std::int64_t>(data_, "a whole number", *this);
   if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-    throw EReadError("the number " + Describe() + " is out of range");
+    throw EReadError("the number " + Written() + " is out of range");
   return static_cast<int>(number);
 }
 
@@ -51,9 +51,9 @@ void TPropertyValue::ThrowNotOneOf(std::span<const std::string_view> Names) cons
   throw EReadError("'" + AsIdentifier() + "' is not one of " + allowed);
 }
 
-std::string TPropertyValue::Describe() const {
+std::string TPropertyValue::Written() const {
   if (!written_.empty()) return written_;
-  struct TDescriber {
+  struct TWriter {
     std::string operator()(std::int64_t v) const { return std::to_string(v); }
     std::string operator()(double) const { return "a decimal number"; }
     std::string operator()(const std::string& v) const { return "'" + v + "'"; }
@@ -65,5 +65,5 @@ std::string TPropertyValue::Describe() const {
       return text + "]";
     }
   };
-  return std::visit(TDescriber{}, data_);
+  return std::visit(TWriter{}, data_);
 }

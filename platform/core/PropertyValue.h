@@ -47,7 +47,7 @@ public:
   // The identifier, which must be one of the names of Names; the value it stands for.
   template <class T, std::size_t N> T AsEnum(const std::array<TEnumName<T>, N>& Names) const;
 
-  std::string Describe() const; // the value as written, for messages
+  std::string Written() const; // the value as written, for messages
   const TData& Data() const noexcept { return data_; }
 
 private:

@@ -105,9 +105,12 @@ void TButton::SetOnClick(TNotifyEvent Handler) {
   onClick_ = Handler ? std::move(Handler) : NoOpEvent();
 }
 
-// The results a press brings are heard together once its handler has set them all.
+// The handler reads the pickers as they stand on the screen: a field the user left half
+// typed, emptied or impossible is settled first, whichever control the press came from. The
+// results a press brings are heard together once its handler has set them all.
 void TButton::Click() {
   Application->Dispatch([this] {
+    if (Parent()) Parent()->SettleControls();
     onClick_(this);
     if (Parent()) Parent()->AnnounceResults();
   });

@@ -1,7 +1,7 @@
-// Faults that the UI tests switch on in a test build of the program, to see the error
-// paths on the real controls. The shipped program links the variant in which none is ever
-// active, so it reads no environment. The test build reads SPANULO_TEST_FAULTS, a
-// comma-separated list of the names below.
+// Switches that the UI tests turn on in a test build of the program: faults, to see the
+// error paths on the real controls, and a few helps for the tests that drive it. The shipped
+// program links the variant in which none is ever on, so it reads no environment. The test
+// build reads SPANULO_TEST_FAULTS, a comma-separated list of the names below.
 #pragma once
 
 #include <string>
@@ -9,8 +9,8 @@
 
 namespace TestHooks {
 
-// Each fault, as its enumerator and the name SPANULO_TEST_FAULTS gives it: one list, expanded
-// into the enumeration and into the names, so that the two cannot drift apart.
+// Each switch, as its enumerator and the name SPANULO_TEST_FAULTS gives it: one list,
+// expanded into the enumeration and into the names, so that the two cannot drift apart.
 //   PickerClass: the picker's window class cannot be found.
 //   BadForm: the form description read from the executable is corrupt.
 //   LabelText: setting a label's text fails.
@@ -34,32 +34,32 @@ namespace TestHooks {
 //   CalendarFont: no fault, a window into the program: each time a date picker's calendar
 //     drops down, the program writes the line "calendar font <height>" to the standard error
 //     stream, the height (in pixels, as the font was made) of the font the calendar draws in.
-// One fault a line, as clang-format would not keep them.
+// One switch a line, as clang-format would not keep them.
 // clang-format off
-#define SPANULO_ENUMERATE_TEST_FAULTS(Fault)                                                       \
-  Fault(PickerClass, "picker-class")                                                               \
-  Fault(BadForm, "bad-form")                                                                       \
-  Fault(LabelText, "label-text")                                                                   \
-  Fault(OutOfMemory, "out-of-memory")                                                              \
-  Fault(AutoDismiss, "auto-dismiss")                                                               \
-  Fault(QuitAfterPaint, "quit-after-paint")                                                        \
-  Fault(AnnotationInvalidArgument, "annotation-invalid-arg")                                       \
-  Fault(AnnotationNotImplemented, "annotation-not-implemented")                                    \
-  Fault(AnnotationSucceeds, "annotation-succeeds")                                                 \
-  Fault(FontCallback, "font-callback")                                                             \
-  Fault(SignInDensity, "sign-in-density")                                                          \
-  Fault(CalendarFont, "calendar-font")
+#define SPANULO_ENUMERATE_TEST_SWITCHES(Switch)                                                    \
+  Switch(PickerClass, "picker-class")                                                              \
+  Switch(BadForm, "bad-form")                                                                      \
+  Switch(LabelText, "label-text")                                                                  \
+  Switch(OutOfMemory, "out-of-memory")                                                             \
+  Switch(AutoDismiss, "auto-dismiss")                                                              \
+  Switch(QuitAfterPaint, "quit-after-paint")                                                       \
+  Switch(AnnotationInvalidArgument, "annotation-invalid-arg")                                      \
+  Switch(AnnotationNotImplemented, "annotation-not-implemented")                                   \
+  Switch(AnnotationSucceeds, "annotation-succeeds")                                                \
+  Switch(FontCallback, "font-callback")                                                            \
+  Switch(SignInDensity, "sign-in-density")                                                         \
+  Switch(CalendarFont, "calendar-font")
 // clang-format on
 
-enum class TFault {
-#define SPANULO_FAULT_ENUMERATOR(Enumerator, Name) Enumerator,
-  SPANULO_ENUMERATE_TEST_FAULTS(SPANULO_FAULT_ENUMERATOR)
-#undef SPANULO_FAULT_ENUMERATOR
+enum class TSwitch {
+#define SPANULO_SWITCH_ENUMERATOR(Enumerator, Name) Enumerator,
+  SPANULO_ENUMERATE_TEST_SWITCHES(SPANULO_SWITCH_ENUMERATOR)
+#undef SPANULO_SWITCH_ENUMERATOR
 };
 
-// Whether the fault is switched on; reads without allocating, for the error paths ask while
-// memory may have run out.
-bool Active(TFault Fault) noexcept;
+// Whether the switch is on; reads without allocating, for the error paths ask while memory
+// may have run out.
+bool Active(TSwitch Switch) noexcept;
 
 // The form description as the program reads it: with BadForm, corrupted.
 std::string DescriptionForTest(std::string Text);

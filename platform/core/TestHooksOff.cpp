@@ -2,7 +2,7 @@
 
 #include <new>
 
-bool TestHooks::Active(TFault /*Fault*/) noexcept {
+bool TestHooks::Active(TSwitch /*Switch*/) noexcept {
   return false;
 }
 
@@ -10,7 +10,7 @@ std::string TestHooks::DescriptionForTest(std::string Text) {
   return Text;
 }
 
-// Never called: no fault is active.
+// Never called: no switch is on.
 void TestHooks::RunOutOfMemory() {
   throw std::bad_alloc();
 }

@@ -1,4 +1,4 @@
-// The test build's faults, switched on by SPANULO_TEST_FAULTS.
+// The test build's switches, turned on by SPANULO_TEST_FAULTS.
 #include "TestHooks.h"
 
 #include <array>
@@ -10,16 +10,16 @@
 #include <string_view>
 
 namespace {
-// In the order of TFault, from the same list.
-#define SPANULO_FAULT_NAME(Enumerator, Name) std::string_view(Name),
-constexpr auto FaultNames = std::to_array({SPANULO_ENUMERATE_TEST_FAULTS(SPANULO_FAULT_NAME)});
-#undef SPANULO_FAULT_NAME
+// In the order of TSwitch, from the same list.
+#define SPANULO_SWITCH_NAME(Enumerator, Name) std::string_view(Name),
+constexpr auto SwitchNames = std::to_array({SPANULO_ENUMERATE_TEST_SWITCHES(SPANULO_SWITCH_NAME)});
+#undef SPANULO_SWITCH_NAME
 } // namespace
 
-bool TestHooks::Active(TFault Fault) noexcept {
+bool TestHooks::Active(TSwitch Switch) noexcept {
   const char* list = std::getenv("SPANULO_TEST_FAULTS");
   if (!list) return false;
-  const std::string_view wanted = FaultNames[static_cast<std::size_t>(Fault)];
+  const std::string_view wanted = SwitchNames[static_cast<std::size_t>(Switch)];
   for (std::string_view rest = list;;) {
     const auto comma = rest.find(',');
     if (rest.substr(0, comma) == wanted) return true;
@@ -30,7 +30,7 @@ bool TestHooks::Active(TFault Fault) noexcept {
 
 // A class name no reader knows, in place of the picker's.
 std::string TestHooks::DescriptionForTest(std::string Text) {
-  if (!Active(TFault::BadForm)) return Text;
+  if (!Active(TSwitch::BadForm)) return Text;
   const std::string known = "TDateTimePicker";
   if (const auto at = Text.find(known); at != std::string::npos)
     Text.replace(at, known.size(), "TDateTimePickr");

@@ -35,22 +35,15 @@ public:
   }
 };
 
+} // namespace
+
 QAccessibleInterface* AccessibleNotificationFor(const QString& /*ClassName*/, QObject* Object) {
   auto* notification = dynamic_cast<TNotificationWidget*>(Object);
   return notification ? new TAccessibleNotification(*notification) : nullptr;
 }
 
-// Qt asks only the factories installed once its application object exists, as it does for
-// a window; installed before the first notification widget is made.
-std::unique_ptr<QWidget> MadeNotification(QWidget& Window) {
-  static const bool installed = (QAccessible::installFactory(&AccessibleNotificationFor), true);
-  static_cast<void>(installed);
-  return std::make_unique<TNotificationWidget>(Window);
-}
-
-} // namespace
-
-TAnnouncer::TAnnouncer(QWidget& Window) : notification_(MadeNotification(Window)) {}
+TAnnouncer::TAnnouncer(QWidget& Window)
+    : notification_(std::make_unique<TNotificationWidget>(Window)) {}
 
 // Each message shows the notification anew, even one that repeats the last: the user who
 // pressed again waits to hear it again.

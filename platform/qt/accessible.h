@@ -4,9 +4,19 @@
 #include <memory>
 #include <string>
 
+class QAccessibleInterface;
+class QObject;
+class QString;
 class QWidget;
 
 namespace QtBackend {
+
+// Qt's factories of the accessible objects of the backend's own widgets: a label of ours
+// (label.cpp) and the announcer's notification. Qt asks only the factories installed once
+// its application object exists, and forgets them when that object goes: the toolkit
+// installs them each time it starts Qt's (toolkit.cpp).
+QAccessibleInterface* AccessibleLabelFor(const QString& ClassName, QObject* Object);
+QAccessibleInterface* AccessibleNotificationFor(const QString& ClassName, QObject* Object);
 
 // Speaks news of a window without moving the focus or changing a pixel, for screen readers
 // that drop the name changes of labels (Orca 43 among them): a hidden widget of no size

@@ -1,7 +1,10 @@
-// The Qt toolkit brought up, its event loop, and the facts about the process.
+// The Qt toolkit brought up, its event loop, the main window, and the facts about the process.
+#include "application.h"
+
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
+#include "form.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -10,7 +13,6 @@
 #include <system_error>
 
 void Backend::Initialize() {
-  if (QCoreApplication::instance()) return;
   CreateOwned<QtBackend::TToolkit>(*Application);
 }
 
@@ -35,6 +37,12 @@ void Backend::RunMessageLoop() {
 
 void Backend::QuitMessageLoop() {
   QCoreApplication::quit();
+}
+
+QWidget* QtBackend::MainWindow() noexcept {
+  const TForm* form = Application->MainForm();
+  TFormPeer* window = form ? form->FormPeer() : nullptr;
+  return window ? &FormWindow(*window) : nullptr;
 }
 
 std::string Backend::ExecutablePath() {

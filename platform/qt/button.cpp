@@ -1,10 +1,9 @@
 // A push button. It presses on a click, on Space, and on Enter while it has the focus.
 #include "Backend.h"
 #include "StdCtrls.h"
-#include "qtbackend.h"
+#include "childwidget.h"
+#include "form.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -19,23 +18,11 @@ public:
     Widget().setAutoDefault(true);
     Widget().setDefault(false);
     QtBackend::PlaceOnForm(Widget(), Button);
-    // The core runs the handler and shows whatever error it raises.
-    QObject::connect(&Widget(), &QPushButton::clicked, [&Button] {
-      CompletePendingEdit();
-      Button.Click();
-    });
+    // The core settles the pickers, runs the handler and shows whatever error it raises.
+    QObject::connect(&Widget(), &QPushButton::clicked, [&Button] { Button.Click(); });
   }
 
   void SetText(const std::string& Text) override { Widget().setText(QtBackend::ToQString(Text)); }
-
-private:
-  // A click moves the focus, and the picker it leaves completes a half-typed field as it
-  // goes; a press that leaves the focus where it was (a screen reader's) finds the edit still
-  // pending. It is completed first, so that the handler reads what the picker then shows.
-  static void CompletePendingEdit() {
-    if (auto* editor = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
-      editor->interpretText();
-  }
 };
 
 } // namespace

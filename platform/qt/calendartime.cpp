@@ -1,5 +1,4 @@
-// The editor speaks QDateTime; the class library speaks TCalendarTime.
-#include "qtbackend.h"
+#include "calendartime.h"
 
 #include <QDateTime>
 

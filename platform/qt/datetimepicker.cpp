@@ -5,8 +5,11 @@
 #include "ComCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
+#include "calendartime.h"
+#include "childwidget.h"
+#include "form.h"
 #include "pickeredit.h"
-#include "qtbackend.h"
+#include "pickerformats.h"
 
 #include <QDateTimeEdit>
 #include <QLocale>
@@ -32,9 +35,12 @@ void FollowShownValue(QDateTimeEdit& Edit, const QDateTime& Shown) {
 
 class TNativePicker : public QtBackend::TNativeControl<TPickerPeer, QtBackend::TPickerEdit> {
 public:
-  TNativePicker(TDateTimePicker& Picker, QWidget& Parent)
-      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&Parent)) {
+  TNativePicker(TDateTimePicker& Picker, TFormPeer& Form)
+      : TNativeControl(std::make_unique<QtBackend::TPickerEdit>(&QtBackend::FormWindow(Form))) {
     QtBackend::TPickerEdit& edit = Widget();
+    // What a listener cannot see for itself is said through the form's announcements.
+    edit.TellListenersWith(
+        [&Form](const QString& Message) { Form.Announce(Message.toStdString()); });
     edit.setTimeSpec(Qt::UTC);
     // A format without date fields would narrow the range to the editor's present day; a
     // time picker keeps the whole range, so that it can show the day its value lies on.
@@ -74,13 +80,16 @@ public:
     edit.setDateTime(shown);
     FollowShownValue(edit, shown);
   }
+
+  // What the editor then shows it reports through its change signal.
+  void Settle() override { Widget().Settle(); }
 };
 
 } // namespace
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  if (TestHooks::Active(TestHooks::TFault::PickerClass))
+  if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made QDateTimeEdit fail to create " +
                    Picker.Name());
-  return std::make_unique<TNativePicker>(Picker, QtBackend::FormWindow(Parent));
+  return std::make_unique<TNativePicker>(Picker, Parent);
 }

@@ -1,10 +1,12 @@
 // A form: a top-level widget window whose client area holds the form's controls.
+#include "form.h"
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
 #include "accessible.h"
-#include "qtbackend.h"
+#include "font.h"
+#include "text.h"
 #include "toolkit.h"
 
 #include <QApplication>
@@ -20,26 +22,6 @@
 #include <utility>
 
 namespace {
-
-// The text a form and its controls are drawn in. Where the description's face is missing,
-// the condensed DejaVu face stands in: of the faces Debian installs it comes closest to the
-// widths the layout was made for, so "Days between:" still ends before its result. Any
-// other sans-serif face follows.
-QFont ToQFont(const TFont& Font) {
-  QFont font;
-  font.setFamilies({QtBackend::ToQString(Font.Name), QStringLiteral("DejaVu Sans Condensed")});
-  font.setStyleHint(QFont::SansSerif);
-  // A pixel size is the characters' height; a cell's height is reached from it.
-  font.setPixelSize(Font.PixelHeight);
-  font.setBold(Font.Style.contains(TFontStyle::Bold));
-  font.setItalic(Font.Style.contains(TFontStyle::Italic));
-  font.setUnderline(Font.Style.contains(TFontStyle::Underline));
-  font.setStrikeOut(Font.Style.contains(TFontStyle::StrikeOut));
-  if (Font.HeightIncludesLeading)
-    while (font.pixelSize() > 1 && QFontMetrics(font).height() > Font.PixelHeight)
-      font.setPixelSize(font.pixelSize() - 1);
-  return font;
-}
 
 // The desktop's colours are the roles of the style's palette.
 QColor ToQColor(const TColor& Color) {
@@ -100,7 +82,7 @@ public:
   explicit TFormWidget(TForm& Form)
       : QWidget(nullptr, WindowFlagsFor(Form.BorderStyle())), form_(Form),
         fixedFrame_(IsFixedFrame(Form.BorderStyle())),
-        quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {}
+        quitAfterPaint_(TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) {}
 
 protected:
   void closeEvent(QCloseEvent* Event) override {
@@ -157,7 +139,7 @@ public:
         fixedFrame_(IsFixedFrame(Form.BorderStyle())), position_(Form.Position()) {
     window_->setObjectName(QtBackend::ToQString(Form.Name()));
     window_->setWindowTitle(QtBackend::ToQString(Form.Caption()));
-    window_->setFont(ToQFont(Form.FormFont()));
+    window_->setFont(QtBackend::ToQFont(Form.FormFont()));
     SetColorsWhereTheyDiffer(*window_, {{QPalette::Window, ToQColor(Form.Color())},
                                         {QPalette::WindowText, ToQColor(Form.FormFont().Color)}});
     window_->setAutoFillBackground(true);
@@ -191,7 +173,7 @@ public:
   }
 
   void SetFont(const TFont& Font) override {
-    const QFont font = ToQFont(Font);
+    const QFont font = QtBackend::ToQFont(Font);
     window_->setFont(font);
     for (QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       control->setFont(font);
@@ -253,17 +235,4 @@ std::unique_ptr<TFormPeer> Backend::CreateFormPeer(TForm& Form) {
 QWidget& QtBackend::FormWindow(TFormPeer& Form) {
   // Every form peer of this backend is a TNativeForm.
   return static_cast<TNativeForm&>(Form).Window();
-}
-
-QWidget* QtBackend::MainWindow() noexcept {
-  const TForm* form = Application->MainForm();
-  TFormPeer* window = form ? form->FormPeer() : nullptr;
-  return window ? &FormWindow(*window) : nullptr;
-}
-
-void QtBackend::PlaceOnForm(QWidget& Widget, const TControl& Control) {
-  Widget.setObjectName(ToQString(Control.Name()));
-  Widget.setFont(ToQFont(Control.Font()));
-  const TRect bounds = Control.BoundsRect();
-  Widget.setGeometry(bounds.Left, bounds.Top, bounds.Width, bounds.Height);
 }

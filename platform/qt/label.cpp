@@ -3,7 +3,9 @@
 #include "StdCtrls.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
-#include "qtbackend.h"
+#include "accessible.h"
+#include "childwidget.h"
+#include "form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -64,11 +66,6 @@ private:
   TLabelWidget& Label() const { return static_cast<TLabelWidget&>(*widget()); }
 };
 
-QAccessibleInterface* AccessibleLabelFor(const QString& /*ClassName*/, QObject* Object) {
-  auto* label = dynamic_cast<TLabelWidget*>(Object);
-  return label ? new TAccessibleLabel(*label) : nullptr;
-}
-
 class TNativeLabel : public QtBackend::TNativeControl<TLabelPeer, TLabelWidget> {
 public:
   TNativeLabel(const TLabel& Label, QWidget& Parent)
@@ -81,7 +78,7 @@ public:
   }
 
   void SetText(const std::string& Text) override {
-    if (TestHooks::Active(TestHooks::TFault::LabelText))
+    if (TestHooks::Active(TestHooks::TSwitch::LabelText))
       throw EOSError("the test fault label-text made QLabel::setText fail for " + name_);
     Widget().setText(QtBackend::ToQString(Text));
   }
@@ -99,9 +96,11 @@ private:
 
 } // namespace
 
+QAccessibleInterface* QtBackend::AccessibleLabelFor(const QString& /*ClassName*/, QObject* Object) {
+  auto* label = dynamic_cast<TLabelWidget*>(Object);
+  return label ? new TAccessibleLabel(*label) : nullptr;
+}
+
 std::unique_ptr<TLabelPeer> Backend::CreateLabelPeer(TLabel& Label, TFormPeer& Parent) {
-  // Installed before the first label exists, so that Qt asks it for every one.
-  static const bool accessibleLabels = (QAccessible::installFactory(&AccessibleLabelFor), true);
-  static_cast<void>(accessibleLabels);
   return std::make_unique<TNativeLabel>(Label, QtBackend::FormWindow(Parent));
 }

@@ -2,7 +2,8 @@
 #include "Backend.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
-#include "qtbackend.h"
+#include "application.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -36,6 +37,6 @@ void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std
   // An error's message is text, never markup.
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-  if (TestHooks::Active(TestHooks::TFault::AutoDismiss)) DismissForTest(box);
+  if (TestHooks::Active(TestHooks::TSwitch::AutoDismiss)) DismissForTest(box);
   box.exec();
 }

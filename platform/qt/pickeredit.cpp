@@ -1,9 +1,10 @@
 // Typing into a picker as people write a date: "12/25/1999", "25.12.1999", "1999/03/10",
-// "9:05:07 a". The toolkit's editor moves on to the next field by itself once a field can
-// take no further digit; a separator typed next would move it once more and shift every
-// later field. Here a separator only ever moves on once, a letter sets an AM/PM field, and a
-// day the editor had to cut down to the month it held at the time comes back once the month
-// the user typed is there.
+// "9:05:07 a", "23:59:58". The toolkit's editor moves on to the next field by itself once a
+// field can take no further digit; a separator typed next would move it once more and shift
+// every later field. Here a separator only ever moves on once, a letter sets the half of the
+// day from any field, a 12-hour clock takes a 24-hour hour as meant, and a day the editor had
+// to cut down to the month it held at the time comes back once the month the user typed is
+// there.
 #include "pickeredit.h"
 
 #include "Forms.h"
@@ -13,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -44,6 +46,25 @@ bool IsDigit(const QKeyEvent& Key) {
   return IsCharacter(Key) && Key.text()[0].isDigit();
 }
 
+bool IsErasing(const QKeyEvent& Key) {
+  return Key.key() == Qt::Key_Backspace || Key.key() == Qt::Key_Delete;
+}
+
+// Whether Letter begins the locale's AM text and its PM text; where it begins neither (Korean
+// texts typed on a Latin keyboard), whether it begins "am" and "pm". Locale is then the C one.
+std::pair<bool, bool> BeginsAmOrPm(const QString& Letter, QLocale& Locale) {
+  const auto begins = [&Letter](const QLocale& Texts) {
+    return std::pair(Texts.amText().toLower().startsWith(Letter),
+                     Texts.pmText().toLower().startsWith(Letter));
+  };
+  auto amOrPm = begins(Locale);
+  if (!amOrPm.first && !amOrPm.second) {
+    Locale = QLocale::c();
+    amOrPm = begins(Locale);
+  }
+  return amOrPm;
+}
+
 // Alt+Down and F4, as on the native pickers.
 bool OpensCalendar(const QKeyEvent& Key) {
   const Qt::KeyboardModifiers modifiers = Key.modifiers() & ~Qt::KeypadModifier;
@@ -71,6 +92,15 @@ struct TCursor {
     }
   }
 };
+
+// Whether Letter is part of the locale's AM or PM text, or of "am" or "pm": the editor
+// matches the letters that follow the first one ("오전" letter by letter) itself.
+bool InAmOrPmText(const QString& Letter, const QLocale& Locale) {
+  const auto in = [&Letter](const QLocale& Texts) {
+    return Texts.amText().toLower().contains(Letter) || Texts.pmText().toLower().contains(Letter);
+  };
+  return in(Locale) || in(QLocale::c());
+}
 
 } // namespace
 
@@ -106,7 +136,7 @@ void TPickerEdit::keyPressEvent(QKeyEvent* Key) {
   if (IsSeparator(*Key)) {
     Key->accept();
     TypeSeparator();
-  } else if (TypeAmPm(*Key)) {
+  } else if (TypeAmPm(*Key) || RefuseOutsideTheTime(*Key)) {
     Key->accept();
   } else {
     TypeInField(*Key);
@@ -126,7 +156,22 @@ void TPickerEdit::focusInEvent(QFocusEvent* Event) {
   QDateTimeEdit::focusInEvent(Event);
 }
 
+// An hour left at one digit is the hour it reads: "0" is midnight, "2" two o'clock.
+void TPickerEdit::focusOutEvent(QFocusEvent* Event) {
+  CompleteTypedHour();
+  QDateTimeEdit::focusOutEvent(Event);
+}
+
+// The editor would complete the field being typed and so does a press: an edit that cannot
+// be completed (a field emptied, a day the month lacks) gives way to the last whole value.
+void TPickerEdit::Settle() {
+  CompleteTypedHour();
+  interpretText();
+  ForgetTyping();
+}
+
 void TPickerEdit::mousePressEvent(QMouseEvent* Event) {
+  CompleteTypedHour();
   ForgetTyping();
   QDateTimeEdit::mousePressEvent(Event);
   if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->parent() == this) {
@@ -158,6 +203,7 @@ bool TPickerEdit::eventFilter(QObject* Watched, QEvent* Event) {
 // (a month typed as a lone 1 is January) and moves on to the next one.
 void TPickerEdit::TypeSeparator() {
   dayDigits_.clear();
+  CompleteTypedHour();
   if (movedOnByTyping_) return;
   const int next = currentSectionIndex() + 1;
   if (next >= sectionCount()) return;
@@ -166,37 +212,67 @@ void TPickerEdit::TypeSeparator() {
   movedOnByTyping_ = true;
 }
 
-// The first letter of the locale's AM or PM text sets the field at once; the editor
-// itself would wait for the whole text. Where both texts begin alike, the editor matches
-// them; where neither begins with the letter (Korean texts typed on a Latin keyboard), A and
-// P do.
+// The first letter of the locale's AM or PM text sets the half of the day at once, in any
+// field of a 12-hour time ("9:05 p"); the editor itself would wait for the whole text in its
+// own field. The rest of that text ("m", after a dot too) is taken as part of it. Where both
+// texts begin alike, the editor matches them.
 bool TPickerEdit::TypeAmPm(const QKeyEvent& Key) {
-  if (currentSection() != AmPmSection || !IsCharacter(Key) || !Key.text()[0].isLetter())
-    return false;
+  const int amPmField = FieldOf(AmPmSection);
+  if (amPmField < 0 || !IsCharacter(Key) || !Key.text()[0].isLetter()) return false;
   const QString letter = Key.text().toLower();
-  const auto startsAmOrPm = [&letter](const QLocale& Locale) {
-    return std::pair(Locale.amText().toLower().startsWith(letter),
-                     Locale.pmText().toLower().startsWith(letter));
-  };
-  auto [am, pm] = startsAmOrPm(locale());
-  if (!am && !pm) std::tie(am, pm) = startsAmOrPm(QLocale::c());
+  if (!amPmRest_.isEmpty() && amPmRest_.startsWith(letter)) {
+    amPmRest_.remove(0, letter.size());
+    return true;
+  }
+  QLocale texts = locale();
+  const auto [am, pm] = BeginsAmOrPm(letter, texts);
   if (am == pm) return false;
+  CompleteTypedHour();
   interpretText();
   const QTime shown = time();
   setTime(QTime(shown.hour() % 12 + (pm ? 12 : 0), shown.minute(), shown.second(), shown.msec()));
-  const int field = currentSectionIndex();
-  movedOnByTyping_ = field + 1 < sectionCount();
-  SelectField(movedOnByTyping_ ? field + 1 : field);
+  amPmRest_ = (pm ? texts.pmText() : texts.amText()).toLower().mid(letter.size());
+  movedOnByTyping_ = amPmField + 1 < sectionCount();
+  SelectField(movedOnByTyping_ ? amPmField + 1 : amPmField);
   return true;
+}
+
+// On a 12-hour clock a digit has no place in the AM/PM field, nor a letter found in neither
+// half's text: the picker keeps the time it holds, the field being typed completed as far
+// as it goes, and a listener hears why nothing else changed.
+bool TPickerEdit::RefuseOutsideTheTime(const QKeyEvent& Key) {
+  if (!OnTwelveHourClock() || !IsCharacter(Key) || !Key.text()[0].isLetterOrNumber()) return false;
+  if (Key.text()[0].isDigit()) {
+    if (currentSection() != AmPmSection) return false;
+  } else if (InAmOrPmText(Key.text().toLower(), locale())) {
+    return false;
+  }
+  CompleteTypedHour();
+  interpretText();
+  SelectField(currentSectionIndex());
+  tell_(QStringLiteral("%1 cannot be part of the time; it stays %2").arg(Key.text(), text()));
+  return true;
+}
+
+bool TPickerEdit::OnTwelveHourClock() const {
+  return FieldOf(AmPmSection) >= 0;
 }
 
 void TPickerEdit::TypeInField(QKeyEvent& Key) {
   const int field = currentSectionIndex();
+  amPmRest_.clear();
   if (currentSection() == DaySection && IsDigit(Key)) {
     TypeDayDigit(Key);
+  } else if (currentSection() == HourSection && OnTwelveHourClock() && IsDigit(Key)) {
+    TypeHourDigit(Key);
   } else {
     if (currentSection() == DaySection) typedDay_ = 0;
     dayDigits_.clear();
+    // An arrow or Enter goes on from the hour as typed; Backspace takes the digit back.
+    if (IsErasing(Key))
+      hourDigit_.clear();
+    else
+      CompleteTypedHour();
     QDateTimeEdit::keyPressEvent(&Key);
   }
   movedOnByTyping_ = IsCharacter(Key) && currentSectionIndex() != field;
@@ -221,6 +297,60 @@ void TPickerEdit::TypeDayDigit(QKeyEvent& Key) {
   else
     QDateTimeEdit::keyPressEvent(&Key);
   typedDay_ = typed >= 1 && typed <= 31 ? typed : 0;
+}
+
+// On a 12-hour clock the hour field takes a 24-hour hour too: 13 to 23 are the hours after
+// noon, 0 and 00 midnight; 1 to 12 keep the half of the day the picker holds, until a letter
+// sets it. A 0, 1 or 2 waits for a second digit. A second digit that makes no hour (a 2, then
+// a 4) leaves the first one the hour and starts the minutes, as a full field moves on.
+void TPickerEdit::TypeHourDigit(QKeyEvent& Key) {
+  const int digit = Key.text().toInt();
+  if (hourDigit_.isEmpty() && digit <= 2) {
+    hourDigit_ = Key.text();
+    // The digit stands for the whole field, wherever the cursor was in it.
+    SelectField(currentSectionIndex());
+    lineEdit()->insert(Key.text());
+    return;
+  }
+  if (hourDigit_.isEmpty()) {
+    SetHourAndMoveOn(HourOfTheClock(digit));
+    return;
+  }
+  const int first = hourDigit_.toInt();
+  hourDigit_.clear();
+  if (const int hour = first * 10 + digit; hour <= 23) {
+    SetHourAndMoveOn(HourOfTheClock(hour));
+    return;
+  }
+  SetHourAndMoveOn(HourOfTheClock(first));
+  QDateTimeEdit::keyPressEvent(&Key);
+}
+
+// An hour as typed (0 to 23) on the 24-hour clock, in the half of the day shown where the
+// hour is one of the 12-hour clock's.
+int TPickerEdit::HourOfTheClock(int Typed) const {
+  if (Typed == 0 || Typed > 12) return Typed;
+  const bool afternoon = time().hour() >= 12;
+  return Typed % 12 + (afternoon ? 12 : 0);
+}
+
+// The one digit typed into the hour field, when nothing more is coming, is the hour.
+void TPickerEdit::CompleteTypedHour() {
+  if (hourDigit_.isEmpty()) return;
+  const int hour = HourOfTheClock(hourDigit_.toInt());
+  hourDigit_.clear();
+  SetHour(hour);
+}
+
+void TPickerEdit::SetHour(int Hour) {
+  const QTime held = time();
+  setTime(QTime(Hour, held.minute(), held.second(), held.msec()));
+}
+
+void TPickerEdit::SetHourAndMoveOn(int Hour) {
+  const int field = FieldOf(HourSection);
+  SetHour(Hour);
+  SelectField(field + 1 < sectionCount() ? field + 1 : field);
 }
 
 // Once every field reads whole again, the day typed comes back as far as the month allows.
@@ -257,6 +387,8 @@ void TPickerEdit::ForgetTyping() {
   movedOnByTyping_ = false;
   dayDigits_.clear();
   typedDay_ = 0;
+  hourDigit_.clear();
+  amPmRest_.clear();
 }
 
 // The editor drops its calendar down for a press on its arrow: the keys press it.

@@ -1,6 +1,6 @@
 // The pickers' display formats, made from the locale's own. A format is split into its
 // fields and its literal text, so that a letter inside quotes is never taken for a field.
-#include "qtbackend.h"
+#include "pickerformats.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The resources embedded in the executable with Qt's resource system.
+#include "resources.h"
 #include "Backend.h"
 #include "SysUtils.h"
-#include "qtbackend.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,10 @@
 
 #include "Backend.h"
 #include "SysUtils.h"
-#include "qtbackend.h"
+#include "accessible.h"
+#include "resources.h"
 
+#include <QAccessible>
 #include <QIcon>
 
 #include <chrono>
@@ -19,9 +21,8 @@ std::string ProgramName() {
   return std::filesystem::path(Backend::ExecutablePath()).filename().string();
 }
 
-// Qt keeps one application object a process, reached from anywhere through qApp; the
-// toolkit that owns it is as unique, so one slot holds it. The application object owns the
-// toolkit; the slot only finds it.
+// The one toolkit, which Qt's application object makes as unique as itself. The
+// application object of the class library owns it; the slot only finds it.
 TToolkit* current = nullptr;
 
 } // namespace
@@ -32,8 +33,9 @@ TToolkit* current = nullptr;
 TToolkit::TToolkit(TComponent* AOwner)
     : TComponent(AOwner), name_(ProgramName()), argv_{name_.data(), nullptr},
       application_(StartedToolkit(argc_, argv_)) {
-  if (current) throw EInvalidOperation("the Qt toolkit was brought up twice");
-  current = this;
+  // A new application object knows none of the factories an earlier one had.
+  for (const auto factory : {&AccessibleLabelFor, &AccessibleNotificationFor})
+    QAccessible::installFactory(factory);
   // The main form decides when the program ends (its close ends the loop), not the last
   // window to close: an error box closing must not end the program on its own.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -41,6 +43,7 @@ TToolkit::TToolkit(TComponent* AOwner)
   // its windows to it (the Wayland application id; on X11 the entry names the window class).
   QGuiApplication::setDesktopFileName(QStringLiteral(SPANULO_APP_ID));
   QApplication::setWindowIcon(LoadMainIcon());
+  current = this; // only a whole toolkit is ever found
 }
 
 // Qt 6.4's Wayland client can hang for ever while its two reading threads stop: the one
@@ -54,8 +57,9 @@ TToolkit::~TToolkit() {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
-TToolkit* Toolkit() noexcept {
-  return current;
+TToolkit& Toolkit() {
+  if (!current) throw EInvalidOperation("the Qt toolkit has not been brought up");
+  return *current;
 }
 
 bool OnWayland() {

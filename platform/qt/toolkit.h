@@ -1,6 +1,7 @@
 // What the backend keeps while the program runs, in one place: a component of the
-// application object, made when the application is initialized and destroyed with the
-// application's other components, after every form.
+// application object, made by Backend::Initialize (which TApplication::Initialize calls once
+// until the application destroys its components) and destroyed with the application's other
+// components, after every form.
 #pragma once
 
 #include "Classes.h"
@@ -14,8 +15,9 @@ namespace QtBackend {
 // NOLINTNEXTLINE(cppcoreguidelines-special-member-functions): TObject forbids copies
 class TToolkit : public TComponent {
 public:
-  // Starts Qt's application object; a toolkit that cannot start ends the process with the
-  // last-resort report and exit code 1 (toolkitstart.cpp).
+  // Starts Qt's application object and installs the backend's accessibility factories in
+  // it; a toolkit that cannot start ends the process with the last-resort report and exit
+  // code 1 (toolkitstart.cpp).
   explicit TToolkit(TComponent* AOwner);
   ~TToolkit() override;
 
@@ -28,9 +30,9 @@ private:
   QApplication application_;
 };
 
-// The application's toolkit, or null before Backend::Initialize and where a test brought up
-// Qt's application object itself.
-TToolkit* Toolkit() noexcept;
+// The application's toolkit; throws EInvalidOperation while it is not up (before
+// Backend::Initialize, and once the application has destroyed its components).
+TToolkit& Toolkit();
 
 // The toolkit's application object, started with the program's failure report in place of
 // Qt's abort (toolkitstart.cpp).

@@ -17,8 +17,6 @@ EM_JS(char*, spanulo_module_url, (),
 // NOLINTEND
 
 void Backend::Initialize() {
-  for (int i = 0; i < Application->ComponentCount(); ++i)
-    if (dynamic_cast<WebBackend::TToolkit*>(Application->Components(i))) return;
   CreateOwned<WebBackend::TToolkit>(*Application);
 }
 

@@ -1,17 +1,12 @@
 #include "calendartime.h"
 
+#include "SysUtils.h"
+
 #include <charconv>
 
 namespace WebBackend {
 
 namespace {
-
-std::string Digits(int Value, int Width) {
-  std::string text(static_cast<std::size_t>(Width), '0');
-  for (int place = Width; place-- > 0; Value /= 10)
-    text[static_cast<std::size_t>(place)] = static_cast<char>('0' + Value % 10);
-  return text;
-}
 
 // Exactly Width digits at Text's start, taken off it, in [Low, High].
 std::optional<int> TakeNumber(std::string_view& Text, std::size_t Width, int Low, int High) {
@@ -63,8 +58,8 @@ std::optional<TTimeParts> ToTimeOfDay(std::string_view Time) noexcept {
 TNativeTime ToNativeTime(const TCalendarTime& Moment) {
   const TDateParts& d = Moment.Date;
   const TTimeParts& t = Moment.Time;
-  return {Digits(d.Year, 4) + "-" + Digits(d.Month, 2) + "-" + Digits(d.Day, 2),
-          Digits(t.Hour, 2) + ":" + Digits(t.Minute, 2) + ":" + Digits(t.Second, 2)};
+  return {IntToStr(d.Year, 4) + "-" + IntToStr(d.Month, 2) + "-" + IntToStr(d.Day, 2),
+          IntToStr(t.Hour, 2) + ":" + IntToStr(t.Minute, 2) + ":" + IntToStr(t.Second, 2)};
 }
 
 std::optional<TCalendarTime> ToCalendarTime(const TNativeTime& Shown) noexcept {

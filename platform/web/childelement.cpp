@@ -46,12 +46,13 @@ TChildElement::TChildElement(const TControl& Control, TFormPeer& Parent, const c
   TNativeForm::Of(Parent).Element().Append(Placed());
 }
 
+// In layout units: the style rules place the element at the form's text scale.
 void TChildElement::Move(const TRect& Bounds) const {
   const TElement& placed = Placed();
-  placed.SetStyle("left", Pixels(Bounds.Left));
-  placed.SetStyle("top", Pixels(Bounds.Top));
-  placed.SetStyle("width", Pixels(Bounds.Width));
-  placed.SetStyle("height", Pixels(Bounds.Height));
+  placed.SetStyle("--l", IntToStr(Bounds.Left));
+  placed.SetStyle("--t", IntToStr(Bounds.Top));
+  placed.SetStyle("--w", IntToStr(Bounds.Width));
+  placed.SetStyle("--h", IntToStr(Bounds.Height));
 }
 
 // The element keeps the name too: it is what the browser's own accessibility checks and

@@ -41,19 +41,36 @@ public:
     Element().SetValue(isTime_ ? shown_.Time : shown_.Date);
   }
 
-  // The half of the value the input does not show stays the one it was given. While a field
-  // is empty or half typed the input holds no whole value ("") and the last one stays: the
-  // input must not be set under the user's fingers, which would end the typing.
-  void HandleEvent() override {
-    WebBackend::TNativeTime shown = shown_;
-    (isTime_ ? shown.Time : shown.Date) = Element().Value();
-    if (const auto moment = WebBackend::ToCalendarTime(shown)) {
-      shown_ = shown;
-      picker_.UserChanged(*moment);
-    }
+  // While a field is empty or half typed the input holds no whole value ("") and the last
+  // one stays: the input must not be set under the user's fingers, which would end the typing.
+  void HandleEvent() override { TakeWholeValue(Element().Value()); }
+
+  // A press: the input shows a value that is not whole (a field emptied, half typed, or a
+  // day the month does not have), which no handler could read; it shows the last whole
+  // value again, the one the program computes with.
+  void Settle() override {
+    const std::string held = Element().Value();
+    if (held == ShownHalf(shown_)) return;
+    if (!TakeWholeValue(held)) Element().SetValue(ShownHalf(shown_));
   }
 
 private:
+  const std::string& ShownHalf(const WebBackend::TNativeTime& Value) const {
+    return isTime_ ? Value.Time : Value.Date;
+  }
+
+  // The half of the value the input does not show stays the one it was given. False where
+  // the input's value is not a whole date or time.
+  bool TakeWholeValue(const std::string& Value) {
+    WebBackend::TNativeTime shown = shown_;
+    (isTime_ ? shown.Time : shown.Date) = Value;
+    const auto moment = WebBackend::ToCalendarTime(shown);
+    if (!moment) return false;
+    shown_ = shown;
+    picker_.UserChanged(*moment);
+    return true;
+  }
+
   TDateTimePicker& picker_;
   bool isTime_;
   WebBackend::TNativeTime shown_;
@@ -62,7 +79,7 @@ private:
 } // namespace
 
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent) {
-  if (TestHooks::Active(TestHooks::TFault::PickerClass))
+  if (TestHooks::Active(TestHooks::TSwitch::PickerClass))
     throw EOSError("the test fault picker-class made creating the input of " + Picker.Name() +
                    " fail");
   return std::make_unique<TNativePicker>(Picker, Parent);

@@ -17,6 +17,8 @@ public:
 
   void SetBounds(const TRect& Bounds) override;
   void SetText(const std::string& Text) override;
+  // In layout units: the browser may draw the text larger than the form asks (see
+  // SpanuloPage.textScale), and the whole layout grows with it.
   TSize TextExtent(const std::string& Text) const override;
   // CSS pixels are 1/96 inch on every screen; the browser maps them to the device's.
   int PixelsPerInch() const override { return 96; }
@@ -35,7 +37,9 @@ public:
 private:
   TForm& form_;
   TElement element_;
-  TElement measure_;   // lays out a line of text as a label on the form would
+  TElement caption_;   // the page's heading
+  TElement drawn_;     // a reference line in the form's font as the browser draws it...
+  TElement asked_;     // ...and at ten times the size the form asks for
   TElement announcer_; // the live region that tells what a press has brought
   std::string font_;   // the form's font, as CSS writes it
 };
@@ -43,5 +47,7 @@ private:
 // The CSS font of a description's font: its face, then the condensed DejaVu face (whose
 // widths come closest to those the layout was made for), then the system's sans-serif.
 std::string CssFont(const TFont& Font);
+// Its size in CSS pixels, the characters' height without the line's leading.
+int AskedSize(const TFont& Font);
 
 } // namespace WebBackend

@@ -30,7 +30,7 @@ public:
   }
 
   void SetText(const std::string& Text) override {
-    if (TestHooks::Active(TestHooks::TFault::LabelText))
+    if (TestHooks::Active(TestHooks::TSwitch::LabelText))
       throw EOSError("the test fault label-text made setting the text of " + Name() + " fail");
     Element().SetText(Text);
   }

@@ -73,7 +73,7 @@ void Backend::ShowErrorBox(TErrorBox Kind, const std::string& Caption, const std
   const bool shown =
       Kind == TErrorBox::Application
           ? spanulo_show_error_dialog(Caption.c_str(), Text.c_str(),
-                                      TestHooks::Active(TestHooks::TFault::AutoDismiss) ? 1 : 0)
+                                      TestHooks::Active(TestHooks::TSwitch::AutoDismiss) ? 1 : 0)
           : spanulo_show_report(Caption.c_str(), Text.c_str());
   if (!shown) throw EOSError("<dialog>: there is no page to show the error in");
 }

@@ -32,6 +32,93 @@ var SpanuloPage = {
     return document.getElementById('spanulo') || document.body;
   },
 
+  // How much larger the browser draws the form's text than the form asks: a minimum font
+  // size, or the larger text of a narrow screen. The form's two reference lines hold the
+  // same text, the first as drawn, the second at ten times the size asked for, which no
+  // minimum reaches. Within rounding, the text is as asked.
+  textScale: function (form) {
+    var drawn = form.querySelector('.spanulo-drawn').getBoundingClientRect().width;
+    var asked = form.querySelector('.spanulo-asked').getBoundingClientRect().width / 10;
+    var scale = drawn / asked;
+    return scale > 1.03 ? scale : 1;
+  },
+
+  // The form's places and sizes are the description's pixels (its layout units), each
+  // drawn as many CSS pixels as the text scale says, so that the form grows with its text.
+  // On a screen narrower than that, the form's empty margins go first and then its columns
+  // draw closer, so that the page does not scroll sideways.
+  layOut: function (form) {
+    var scale = SpanuloPage.textScale(form);
+    var style = form.style, room = document.documentElement.clientWidth;
+    var across = scale, shift = 0, width = style.getPropertyValue('--spanulo-w') * scale;
+    if (width > room) {
+      var left = Infinity, right = -Infinity;
+      for (var i = 0; i < form.children.length; ++i) {
+        var child = form.children[i].style, at = child.getPropertyValue('--l');
+        if (!at) continue;
+        left = Math.min(left, +at);
+        right = Math.max(right, +at + +child.getPropertyValue('--w'));
+      }
+      if (right > left) {
+        across = Math.max(0.5, Math.min(scale, (room - 16) / (right - left)));
+        shift = (room - (right - left) * across) / 2 - left * across;
+        width = room;
+      }
+    }
+    style.setProperty('--spanulo-ux', across + 'px');
+    style.setProperty('--spanulo-uy', scale + 'px');
+    style.setProperty('--spanulo-ox', shift + 'px');
+    style.setProperty('--spanulo-fw', width + 'px');
+  },
+
+  // Laid out again whenever the text changes size (the user's minimum font size, a screen
+  // that turns narrow) or the page's width changes.
+  watchLayout: function (form) {
+    if (typeof ResizeObserver != 'function') return;
+    var observer = new ResizeObserver(function () { SpanuloPage.layOut(form); });
+    observer.observe(form.querySelector('.spanulo-drawn'));
+    observer.observe(document.documentElement);
+  },
+
+  // The contrast of a system colour pair, as WCAG counts it (1 to 21).
+  contrast: function (background, text) {
+    var probe = document.createElement('span');
+    probe.style.cssText = 'background:' + background + ';color:' + text;
+    document.body.appendChild(probe);
+    var style = getComputedStyle(probe);
+    var back = style.backgroundColor.match(/[\d.]+/g).map(Number);
+    var fore = style.color.match(/[\d.]+/g).map(Number);
+    probe.remove();
+    var alpha = fore.length > 3 ? fore[3] : 1;
+    var luminance = function (rgb) {
+      var linear = rgb.slice(0, 3).map(function (c) {
+        c /= 255;
+        return c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+      });
+      return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    };
+    var seen = fore.slice(0, 3).map(function (c, i) { return c * alpha + back[i] * (1 - alpha); });
+    var lighter = Math.max(luminance(back), luminance(seen));
+    var darker = Math.min(luminance(back), luminance(seen));
+    return (lighter + 0.05) / (darker + 0.05);
+  },
+
+  // A dialog's face is ButtonFace with ButtonText on it. Where a browser's pair is not
+  // legible (WebKitGTK keeps its ButtonFace light in a dark theme and turns ButtonText
+  // white), the page's own pair, Canvas with CanvasText, stands in; checked again when
+  // the user's scheme changes.
+  pairColours: function () {
+    var root = document.documentElement;
+    var check = function () {
+      root.classList.toggle('spanulo-canvas', SpanuloPage.contrast('ButtonFace', 'ButtonText') < 4.5);
+    };
+    check();
+    ['(prefers-color-scheme: dark)', '(forced-colors: active)'].forEach(function (query) {
+      var media = matchMedia(query);
+      if (media.addEventListener) media.addEventListener('change', check);
+    });
+  },
+
   // A listener that hands the event to the program. The program catches everything it
   // raises itself; what is left (the module aborted) is reported, never thrown at the page.
   listen: function (handle, type, target, report) {

@@ -65,8 +65,9 @@ bool IsSelf(const VARIANT& Child) {
   return HoldsInteger(Child, CHILDID_SELF);
 }
 
-// Where the system has it at all; its absence only leaves UI Automation's extras unsaid.
-TUniqueModule LoadSystemLibraryIfThere(const std::wstring& Name) {
+// The library, or null for whatever keeps it away (missing, or there and failing to load),
+// never an error: without it only UI Automation's extras go unsaid.
+TUniqueModule TryLoadSystemLibrary(const std::wstring& Name) {
   try {
     return LoadSystemLibraryIfPresent(Name);
   } catch (const std::exception&) {
@@ -90,9 +91,9 @@ LONG SystemRole(TAccessibleRole Role) {
 
 // What an annotation returned, or what the test build makes it return.
 HRESULT AnnotationResult(const std::function<HRESULT()>& Annotate) {
-  if (TestHooks::Active(TestHooks::TFault::AnnotationInvalidArgument)) return E_INVALIDARG;
-  if (TestHooks::Active(TestHooks::TFault::AnnotationNotImplemented)) return E_NOTIMPL;
-  if (TestHooks::Active(TestHooks::TFault::AnnotationSucceeds)) return S_OK;
+  if (TestHooks::Active(TestHooks::TSwitch::AnnotationInvalidArgument)) return E_INVALIDARG;
+  if (TestHooks::Active(TestHooks::TSwitch::AnnotationNotImplemented)) return E_NOTIMPL;
+  if (TestHooks::Active(TestHooks::TSwitch::AnnotationSucceeds)) return S_OK;
   return Annotate();
 }
 
@@ -110,7 +111,7 @@ public:
   TAccessibilityLibrary()
       : ole32_(LoadSystemLibrary(L"ole32.dll")), oleaut32_(LoadSystemLibrary(L"oleaut32.dll")),
         oleacc_(LoadSystemLibrary(L"oleacc.dll")),
-        automation_(LoadSystemLibraryIfThere(L"uiautomationcore.dll")),
+        automation_(TryLoadSystemLibrary(L"uiautomationcore.dll")),
         coInitializeEx_(Resolve<decltype(&CoInitializeEx)>(ole32_, "CoInitializeEx", "ole32")),
         coUninitialize_(Resolve<decltype(&CoUninitialize)>(ole32_, "CoUninitialize", "ole32")),
         coCreateInstance_(
@@ -321,8 +322,7 @@ public:
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) override {
     if (!IsSelf(Child) || facts_->Name.empty()) return standard_->get_accName(Child, Name);
     if (!Name) return E_POINTER;
-    *Name = library_.NewString(facts_->Name);
-    return *Name ? S_OK : E_OUTOFMEMORY;
+    return AnswerText([this]() -> const std::wstring& { return facts_->Name; }, *Name);
   }
 
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT Child, VARIANT* Role) override {
@@ -338,8 +338,7 @@ public:
     const bool hasValue = result == S_OK && *Value && **Value;
     if (hasValue || !IsSelf(Child) || !facts_->TextIsValue || !IsWindow(window_)) return result;
     if (SUCCEEDED(result)) library_.FreeString(*Value);
-    *Value = library_.NewString(WindowText(window_));
-    return *Value ? S_OK : E_OUTOFMEMORY;
+    return AnswerText([this] { return WindowText(window_); }, *Value);
   }
 
   // IOleWindow: the window the object stands for, as WindowFromAccessibleObject asks.
@@ -424,6 +423,18 @@ public:
   }
 
 private:
+  // Answer becomes a new string of what Text() gives, which the caller frees. No exception
+  // may pass into COM, which calls on behalf of the assistive technology: where there is no
+  // memory for the text or its copy, E_OUTOFMEMORY, as for a string COM cannot allocate.
+  template <class TText> HRESULT AnswerText(const TText& Text, BSTR& Answer) const noexcept {
+    try {
+      Answer = library_.NewString(Text());
+    } catch (...) {
+      Answer = nullptr;
+    }
+    return Answer ? S_OK : E_OUTOFMEMORY;
+  }
+
   std::atomic<ULONG> references_{1};
   HWND window_;
   TComPtr<IAccessible> standard_;

@@ -3,7 +3,7 @@
 // area, and the news of a result. Told as Windows documents it, by annotating the system's own
 // objects (Dynamic Annotation); where the system keeps no annotations (Wine), by an object
 // of ours laid over the system's. Nothing of the system's accessibility is loaded until an
-// assistive technology first asks, so a program that none looks at starts as fast as before.
+// assistive technology first asks: a program that none looks at loads none of it at start-up.
 // A failure never reaches the user: the control it met answers with the system's own object.
 #pragma once
 
@@ -15,8 +15,8 @@
 
 namespace Win32Backend {
 
-// What a control is, as assistive technologies announce it where the system says "client".
-// Both are roles that UI Automation maps to a control type of its own.
+// What a control is, as assistive technologies announce it where the system says "client":
+// each a role that UI Automation maps to a control type of its own.
 enum class TAccessibleRole { StaticText, PushButton, ComboBox, Text };
 
 struct TAccessibleFacts {

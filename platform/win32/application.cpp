@@ -1,3 +1,7 @@
+// The application as Windows runs it: its toolkit brought up, its message loop, the errors of
+// the calls that Windows makes into it, and the facts about the process.
+#include "application.h"
+
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -8,7 +12,38 @@
 #include "text.h"
 #include "toolkit.h"
 
+#include <exception>
+#include <new>
 #include <string>
+
+namespace Win32Backend {
+
+void ShowCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Application->ShowException(error);
+  } catch (...) {
+    try {
+      Application->ShowException(Exception("an unknown error occurred"));
+    } catch (const std::bad_alloc&) {
+      // Not even the message could be made: the error box has nothing to say.
+    }
+  }
+}
+
+HWND MainWindow() noexcept {
+  const TForm* form = Application->MainForm();
+  TFormPeer* window = form ? form->FormPeer() : nullptr;
+  return window ? TNativeForm::Of(*window).Handle() : nullptr;
+}
+
+bool HandleDialogKeys(MSG& Message) {
+  const HWND root = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
+  return TNativeForm::IsFormWindow(root) && IsDialogMessageW(root, &Message);
+}
+
+} // namespace Win32Backend
 
 void Backend::Initialize() {
   CreateOwned<Win32Backend::TToolkit>(*Application);
@@ -27,7 +62,7 @@ const TFeatures& Backend::Features() noexcept {
 Backend::TScreenDensity Backend::ScreenDensity() {
   const Win32Backend::TWindowDC screen(nullptr);
   const int density = GetDeviceCaps(screen.Handle(), LOGPIXELSY);
-  return {TestHooks::Active(TestHooks::TFault::SignInDensity) ? 2 * density : density, false};
+  return {TestHooks::Active(TestHooks::TSwitch::SignInDensity) ? 2 * density : density, false};
 }
 
 void Backend::RunMessageLoop() {

@@ -1,6 +1,7 @@
 #include "childwindow.h"
 
 #include "Controls.h"
+#include "application.h"
 #include "form.h"
 #include "oserror.h"
 #include "text.h"

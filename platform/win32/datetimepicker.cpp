@@ -1,6 +1,5 @@
 #include "Backend.h"
 #include "ComCtrls.h"
-#include "Forms.h"
 #include "SysUtils.h"
 #include "TestHooks.h"
 #include "calendartime.h"
@@ -36,8 +35,8 @@ TAccessibleRole PickerRole(const TDateTimePicker& Picker) {
 // The test build can ask for a class that does not exist, as on a system whose common
 // controls lack the picker.
 const wchar_t* PickerClass() {
-  return TestHooks::Active(TestHooks::TFault::PickerClass) ? L"SpanuloMissingPicker"
-                                                           : DATETIMEPICK_CLASSW;
+  return TestHooks::Active(TestHooks::TSwitch::PickerClass) ? L"SpanuloMissingPicker"
+                                                            : DATETIMEPICK_CLASSW;
 }
 
 std::string Describe(const TCalendarTime& Moment) {
@@ -73,19 +72,18 @@ public:
       GiveCalendarTheFont();
       return 0;
     }
-    if (settingValue_) return 0;
-    if (Header.code == DTN_DATETIMECHANGE) {
-      const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
-      if (change.dwFlags == GDT_VALID) Report(ToCalendarTime(change.st));
-    } else if (Header.code == NM_KILLFOCUS) {
-      // Wine's picker can finish a half-typed field as it loses the focus without telling
-      // its parent; the focus leaves before any button's click arrives, so catching up here
-      // keeps the value the program computes with the one the user sees.
-      Application->Dispatch([this] {
-        if (const TCalendarTime shown = Shown(); !(shown == reported_)) Report(shown);
-      });
-    }
+    if (settingValue_ || Header.code != DTN_DATETIMECHANGE) return 0;
+    const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(Header);
+    if (change.dwFlags == GDT_VALID) Report(ToCalendarTime(change.st));
     return 0;
+  }
+
+  // A press takes the focus to its button before the click arrives (a click, BM_CLICK and an
+  // accessible default action all do), and the control applies the digits typed into its
+  // selected field as it loses the focus; it never holds a date that does not exist. What
+  // is left is to take over a value the control applied without telling its parent.
+  void Settle() override {
+    if (const TCalendarTime shown = Shown(); !(shown == reported_)) Report(shown);
   }
 
 private:
@@ -97,7 +95,7 @@ private:
     if (auto* const calendar =
             reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0)))
       SendMessageW(calendar, WM_SETFONT, font, TRUE);
-    if (TestHooks::Active(TestHooks::TFault::CalendarFont)) NoteCalendarFont();
+    if (TestHooks::Active(TestHooks::TSwitch::CalendarFont)) NoteCalendarFont();
   }
 
   void NoteCalendarFont() const {

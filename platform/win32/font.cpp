@@ -57,7 +57,7 @@ int CALLBACK NoteIfNarrower(const LOGFONTW* Face, const TEXTMETRICW* Metrics, DW
                             LPARAM Narrowest) noexcept {
   auto& narrowest = *reinterpret_cast<TNarrowest*>(Narrowest);
   try {
-    if (TestHooks::Active(TestHooks::TFault::FontCallback)) throw std::bad_alloc();
+    if (TestHooks::Active(TestHooks::TSwitch::FontCallback)) throw std::bad_alloc();
     const bool sansSerif = (Face->lfPitchAndFamily & 0xF0) == FF_SWISS &&
                            (Face->lfPitchAndFamily & 0x03) != FIXED_PITCH;
     const bool scalable = !(Type & RASTER_FONTTYPE);
@@ -88,18 +88,18 @@ std::wstring NarrowestSansSerif(HDC DC) {
   return narrowest.Face;
 }
 
+} // namespace
+
 // The form's font where the system has it, at the height asked for. "MS Sans Serif" is
 // missing from some systems, and as a bitmap face it has no size for the denser screens: its
 // TrueType successor or Tahoma keeps the layout's proportions at every height. Failing
 // those, the narrowest sans-serif face stands in: any wider, and the captions would run into
 // the results beside them.
-} // namespace
-
 TUniqueFont CreateFormFont(const TFont& Font) {
   const TWindowDC screen(nullptr);
   // The test build can make the faces asked for missing, so that the system's are looked
   // through.
-  const bool onlyTheSystems = TestHooks::Active(TestHooks::TFault::FontCallback);
+  const bool onlyTheSystems = TestHooks::Active(TestHooks::TSwitch::FontCallback);
   for (const std::wstring& face :
        {Widen(Font.Name), std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma")}) {
     if (onlyTheSystems) break;

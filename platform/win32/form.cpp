@@ -5,6 +5,7 @@
 #include "Backend.h"
 #include "Forms.h"
 #include "SysUtils.h"
+#include "application.h"
 #include "childwindow.h"
 #include "font.h"
 #include "oserror.h"
@@ -158,7 +159,7 @@ ATOM TNativeForm::RegisterWindowClass() {
 TNativeForm::TNativeForm(TForm& Form)
     : form_(Form), style_(FrameOf(Form.BorderStyle()).Style | WS_CLIPCHILDREN),
       exStyle_(FrameOf(Form.BorderStyle()).ExStyle), font_(CreateFormFont(Form.FormFont())),
-      quitAfterPaint_(TestHooks::Active(TestHooks::TFault::QuitAfterPaint)) {
+      quitAfterPaint_(TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) {
   if (const auto* role = std::get_if<TColorRole>(&Form.Color())) {
     SetLastError(ERROR_SUCCESS);
     background_ = GetSysColorBrush(SystemColorIndex(*role));
@@ -464,31 +465,6 @@ void TNativeForm::FocusControl() {
   HWND target = focused_ && IsWindow(focused_) ? focused_ : nullptr;
   if (!target) target = GetNextDlgTabItem(handle_, nullptr, FALSE);
   if (target) SetFocus(target);
-}
-
-void ShowCurrentException() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& error) {
-    Application->ShowException(error);
-  } catch (...) {
-    try {
-      Application->ShowException(Exception("an unknown error occurred"));
-    } catch (const std::bad_alloc&) {
-      // Not even the message could be made: the error box has nothing to say.
-    }
-  }
-}
-
-HWND MainWindow() noexcept {
-  const TForm* form = Application->MainForm();
-  TFormPeer* window = form ? form->FormPeer() : nullptr;
-  return window ? TNativeForm::Of(*window).Handle() : nullptr;
-}
-
-bool HandleDialogKeys(MSG& Message) {
-  const HWND root = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
-  return TNativeForm::IsFormWindow(root) && IsDialogMessageW(root, &Message);
 }
 
 } // namespace Win32Backend

@@ -34,7 +34,7 @@ public:
 
   // The test build can make this fail as it fails for a window that is already gone.
   void SetText(const std::string& Text) override {
-    if (TestHooks::Active(TestHooks::TFault::LabelText))
+    if (TestHooks::Active(TestHooks::TSwitch::LabelText))
       ThrowOSError("SetWindowTextW", Name(), ERROR_INVALID_WINDOW_HANDLE);
     ChangeText(Text);
   }

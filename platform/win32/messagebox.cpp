@@ -1,5 +1,5 @@
 #include "Backend.h"
-#include "form.h"
+#include "application.h"
 #include "oserror.h"
 #include "text.h"
 

@@ -14,7 +14,8 @@ namespace Win32Backend {
 namespace {
 
 // The one toolkit, for the window procedures and the answers to assistive technologies,
-// which the system calls with nothing of the program's in hand.
+// which the system calls with nothing of the program's in hand. The application object
+// owns it; the slot only finds it.
 TToolkit* current = nullptr;
 
 constexpr const char* Purpose = "comctl32.dll, the common controls";
@@ -68,9 +69,8 @@ void CrashInCallbacksAsAnywhere() {
 TToolkit::TToolkit(TComponent* AOwner)
     : TComponent(AOwner), commonControls_(LoadLibraryOfCommonControls()),
       formClass_(RegisterClasses(commonControls_.get())) {
-  if (current) throw EInvalidOperation("the Windows toolkit was brought up twice");
-  current = this;
   CrashInCallbacksAsAnywhere();
+  current = this; // only a whole toolkit is ever found
 }
 
 TToolkit::~TToolkit() {

@@ -1,6 +1,7 @@
 // What the backend keeps while the program runs, in one place: a component of the
-// application object, made when the application is initialized and destroyed with the
-// application's other components, after every form.
+// application object, made by Backend::Initialize (which TApplication::Initialize calls once
+// until the application destroys its components) and destroyed with the application's other
+// components, after every form.
 #pragma once
 
 #include "Classes.h"
@@ -35,7 +36,8 @@ private:
   bool accessibilityFailed_ = false;
 };
 
-// The application's toolkit; throws EInvalidOperation before Backend::Initialize.
+// The application's toolkit; throws EInvalidOperation while it is not up (before
+// Backend::Initialize, and once the application has destroyed its components).
 TToolkit& Toolkit();
 
 } // namespace Win32Backend

@@ -92,6 +92,17 @@ TEST_F(PickerTest, ClickRunsTheBoundHandler) {
   EXPECT_EQ(form->Clicks, 2);
 }
 
+// However the press arrives, the handler reads the picker as the user sees it: an edit left
+// pending is completed first.
+TEST_F(PickerTest, APressSettlesThePickersBeforeItsHandlerReadsThem) {
+  TDateTime read = 0;
+  form->Button1->SetOnClick([&](TObject*) { read = form->Picker1->Date(); });
+  State().PendingEdits["Picker1"] = {{2000, 6, 16}, {18, 0, 0, 0}};
+  form->Button1->Click();
+  EXPECT_EQ(read, 36693.75);
+  EXPECT_TRUE(State().PendingEdits.empty());
+}
+
 TEST_F(PickerTest, ErrorInAHandlerIsShownAndTheProgramCarriesOn) {
   form->Button1->SetOnClick([](TObject*) { throw EOSError("The window is gone"); });
   form->Button1->Click();

@@ -66,8 +66,20 @@ public:
 
 class TFakePicker : public TFakeControl<TPickerPeer> {
 public:
-  using TFakeControl::TFakeControl;
+  explicit TFakePicker(TDateTimePicker& Picker) : TFakeControl(Picker.Name()), picker_(Picker) {}
   void SetValue(const TCalendarTime& Value) override { State().Values[name_] = Value; }
+  // The edit pending in the control is completed and reported, as a platform's would be.
+  void Settle() override {
+    const auto pending = State().PendingEdits.find(name_);
+    if (pending == State().PendingEdits.end()) return;
+    const TCalendarTime completed = pending->second;
+    State().PendingEdits.erase(pending);
+    State().Values[name_] = completed;
+    picker_.UserChanged(completed);
+  }
+
+private:
+  TDateTimePicker& picker_;
 };
 
 class TFakeForm : public TFakePeer<TFormPeer> {
@@ -126,7 +138,7 @@ std::unique_ptr<TChildControlPeer> Backend::CreateButtonPeer(TButton& Button, TF
 std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, TFormPeer&) {
   if (State().FailPickerCreation)
     throw EOSError("cannot create the window of class SysDateTimePick32: class not found");
-  return Made<TPickerPeer>(Picker, std::make_unique<TFakePicker>(Picker.Name()));
+  return Made<TPickerPeer>(Picker, std::make_unique<TFakePicker>(Picker));
 }
 
 void Backend::RunMessageLoop() {

@@ -33,6 +33,8 @@ struct TState {
   std::map<std::string, TRect> Bounds;         // control name -> bounds shown (a form's: its
                                                // frame's place and its client size)
   std::map<std::string, TCalendarTime> Values; // picker name -> value shown
+  // picker name -> the value an edit left pending there gives once it is completed
+  std::map<std::string, TCalendarTime> PendingEdits;
 
   std::vector<std::pair<std::string, std::string>> NamesTold; // control, accessible name
   std::map<std::string, std::string> CaptionLabels;           // readout -> its caption

@@ -153,7 +153,7 @@ const TBadDescription BadDescriptions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FormReader, BadDescriptionTest, ::testing::ValuesIn(BadDescriptions),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(FormReaderTest, ColoursAreDesktopRolesOrRedGreenAndBlue) {
   const std::pair<const char*, TColor> cases[] = {{"clBtnFace", TColorRole::ButtonFace},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -17,11 +18,14 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace UserActions;
@@ -340,6 +344,35 @@ TEST_F(MainWindow, ShowsAHandlersErrorInABoxAndCarriesOn) {
 
   Click(Button(1));
   EXPECT_EQ(Shown("lblDays"), "6");
+}
+
+// ---------------------------------------------------------------------------------------
+// Assistive technologies
+
+// The toolkit brought up a second time, after the application destroyed its components, is
+// heard as the first one was: each result with its caption as its label, and a notification
+// that tells of new results.
+TEST_F(MainWindow, ASecondBringUpIsHeardAsTheFirst) {
+  MainWindow::TearDown();
+  ASSERT_NO_FATAL_FAILURE(MainWindow::SetUp());
+  const auto readouts =
+      std::to_array<std::pair<std::string_view, std::string_view>>({{"lblDays", "Label1"},
+                                                                    {"lblHours", "Label2"},
+                                                                    {"lblMinutes", "Label4"},
+                                                                    {"lblSeconds", "Label6"},
+                                                                    {"lblMilliseconds", "Label8"}});
+  for (const auto& [result, caption] : readouts) {
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&Find<QLabel>(result));
+    ASSERT_NE(heard, nullptr) << result;
+    const auto labels = heard->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1) << result << " has no caption";
+    EXPECT_EQ(labels.front().first->object(), &Find<QLabel>(caption)) << result;
+  }
+  const QList<QWidget*> children = Window().findChildren<QWidget*>();
+  EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](QWidget* Child) {
+    const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(Child);
+    return heard && heard->role() == QAccessible::Notification;
+  })) << "no notification tells of new results";
 }
 
 } // namespace

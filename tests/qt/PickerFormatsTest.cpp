@@ -1,6 +1,6 @@
 // The pickers' display formats made from the locales' own.
+#include "pickerformats.h"
 #include "QtPrinting.h"
-#include "qtbackend.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -58,6 +59,25 @@ protected:
     const qint64 ms = std::abs(HeldByTheCore(3).time().msecsTo(HeldByTheCore(4).time()));
     return {QString::number(days), QString::number(ms / 3'600'000), QString::number(ms / 60'000),
             QString::number(ms / 1000), QString::number(ms)};
+  }
+
+  // What the form last told assistive technologies, as its notification names it.
+  QString LastAnnounced() const {
+    for (QWidget* widget : Window().findChildren<QWidget*>()) {
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+      if (accessible && accessible->role() == QAccessible::Notification)
+        return accessible->text(QAccessible::Name);
+    }
+    return {};
+  }
+
+  // A press as a user makes it: a click, which takes the focus to the button, or a screen
+  // reader's, which leaves the focus in the picker.
+  static void PressButton(QPushButton& Button, bool WithTheMouse) {
+    if (WithTheMouse)
+      Click(Button);
+    else
+      Button.click();
   }
 };
 
@@ -338,6 +358,74 @@ TEST_F(TypingWindow, APressWithTheFocusInAPickerCompletesItsPendingField) {
   ExpectShowsWhatIsComputedWith(2);
 }
 
+// However the press comes, it settles the picker first: a day that 1900 does not have and a
+// year half typed leave a whole date on the screen, and the days are counted from it and
+// heard as they are shown.
+TEST_F(TypingWindow, APressOnADateThatIsNotWholeShowsAndCountsAWholeOne) {
+  for (const bool withTheMouse : {true, false}) {
+    for (const char* keys : {"02/29/1900", "6/16/19"}) {
+      SCOPED_TRACE(std::string(keys) + (withTheMouse ? ", clicked" : ", pressed in place"));
+      TypeDate(Window(), Picker(2), QDate(2000, 6, 16));
+      ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(1)));
+      Type(Window(), keys);
+      PressButton(Button(1), withTheMouse);
+      ExpectShowsWhatIsComputedWith(1);
+      const QString days = QString::number(Picker(1).date().daysTo(Picker(2).date()));
+      EXPECT_EQ(Shown("lblDays"), days)
+          << "DateTimePicker1 shows " << Picker(1).text().toStdString();
+      EXPECT_EQ(LastAnnounced(), "Days between: " + days);
+    }
+  }
+}
+
+// An hour of one digit, with nothing more typed, is the hour it reads: 0 is midnight on the
+// 12-hour clock, 2 the two o'clock of the half of the day shown.
+TEST_F(TypingWindow, AnHourLeftAtOneDigitIsTheHourItReads) {
+  const struct {
+    const char* Keys;
+    QTime Time;
+  } cases[] = {{"0", QTime(0, 0)}, {"2", QTime(14, 0)}, {"1", QTime(13, 0)}};
+  for (const bool withTheMouse : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.Keys) + (withTheMouse ? ", clicked" : ", pressed in place"));
+      TypeTime(Window(), Picker(3), QTime(12, 0));
+      Press(Window(), Qt::Key_Tab);
+      ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(3)));
+      Type(Window(), c.Keys);
+      PressButton(Button(2), withTheMouse);
+      EXPECT_EQ(Picker(3).time(), c.Time)
+          << "DateTimePicker3 shows " << Picker(3).text().toStdString();
+      ExpectShowsWhatIsComputedWith(3);
+      EXPECT_EQ(Results(), ResultsOfWhatIsShown());
+    }
+  }
+}
+
+// On the 12-hour clock a key that cannot be part of a time (a digit once the seconds are
+// full, a letter of neither half) changes nothing, and a listener hears so.
+TEST_F(TypingWindow, AKeyThatCannotBePartOfTheTimeKeepsItAndIsSaid) {
+  const struct {
+    const char* Keys;
+    QTime Time;
+    const char* Said;
+  } cases[] = {
+      {"11:59:587", QTime(23, 59, 58), "7 cannot be part of the time; it stays 11:59:58 PM"},
+      {"x", QTime(12, 0), "x cannot be part of the time; it stays 12:00:00 PM"},
+      {"9:3q", QTime(21, 3), "q cannot be part of the time; it stays 9:03:00 PM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Keys);
+    TypeTime(Window(), Picker(3), QTime(12, 0));
+    Press(Window(), Qt::Key_Tab);
+    ASSERT_NO_FATAL_FAILURE(TabTo(Window(), Picker(3)));
+    Type(Window(), c.Keys);
+    EXPECT_EQ(LastAnnounced(), c.Said);
+    EXPECT_EQ(Picker(3).time(), c.Time)
+        << "DateTimePicker3 shows " << Picker(3).text().toStdString();
+    ExpectShowsWhatIsComputedWith(3);
+  }
+}
+
 // Entered with Tab from the control before it or with Shift+Tab from the one after it, a
 // picker has its first field selected, whichever field was last in use.
 TEST_F(TypingWindow, EnteringAPickerEitherWaySelectsItsFirstField) {
@@ -364,9 +452,9 @@ TEST_F(TypingWindow, EnteringAPickerEitherWaySelectsItsFirstField) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The program as a German user runs it: the locale comes from LANG, as the system sets it,
-// and the keys from an X server's keyboard through xdotool, Shift and all. The test runs
-// itself again in a child process for that.
+// The program as its users run it: the locale comes from LANG, as the system sets it, and the
+// keys from an X server's keyboard through xdotool, Shift and all. Each test runs itself again
+// in a child process for that.
 
 class InTheUsersLocale : public TypingWindow {
 protected:
@@ -377,35 +465,48 @@ protected:
     ChildProcess::TChild xdotool(Arguments, {});
     EXPECT_EQ(xdotool.Wait(), 0) << "xdotool failed\n" << xdotool.Errors();
   }
+
+  // In the parent: runs this test again in a child whose locale is Lang (de_DE.UTF-8), on an
+  // X server of its own, and returns true. In that child it returns false: the test goes on.
+  static bool RanInAChildIn(const std::string& Lang) {
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (!std::getenv(ChildVariable)) {
+      const ChildProcess::TXServer server;
+      ChildProcess::TChild child(
+          {Backend::ExecutablePath(), "--gtest_filter=InTheUsersLocale." + test},
+          {{ChildVariable, "1"},
+           {"LANG", Lang},
+           {"LC_ALL", ""},
+           {"LC_CTYPE", ""},
+           {"LC_TIME", ""},
+           {"LC_NUMERIC", ""},
+           {"LC_MESSAGES", ""},
+           {"LANGUAGE", ""},
+           {"QT_QPA_PLATFORM", "xcb"},
+           {"DISPLAY", server.Display()},
+           {"WAYLAND_DISPLAY", ""}});
+      EXPECT_EQ(child.Wait(), 0) << child.Errors();
+      return true;
+    }
+    return false;
+  }
+
+  void TakeTheKeyboard() const {
+    XInput({"windowfocus", "--sync", std::to_string(Window().winId())});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    ASSERT_TRUE(Picker(1).hasFocus());
+  }
+
+  static constexpr const char* ChildVariable = "SPANULO_TYPING_IN_THE_USERS_LOCALE";
 };
 
-constexpr const char* ChildVariable = "SPANULO_TYPING_IN_THE_USERS_LOCALE";
-
 TEST_F(InTheUsersLocale, GermanDatesAndTimesTypedOnAnXServer) {
-  if (!std::getenv(ChildVariable)) {
-    const ChildProcess::TXServer server;
-    ChildProcess::TChild child({Backend::ExecutablePath(), "--gtest_filter=InTheUsersLocale.*"},
-                               {{ChildVariable, "1"},
-                                {"LANG", "de_DE.UTF-8"},
-                                {"LC_ALL", ""},
-                                {"LC_CTYPE", ""},
-                                {"LC_TIME", ""},
-                                {"LC_NUMERIC", ""},
-                                {"LC_MESSAGES", ""},
-                                {"LANGUAGE", ""},
-                                {"QT_QPA_PLATFORM", "xcb"},
-                                {"DISPLAY", server.Display()},
-                                {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(child.Wait(), 0) << child.Errors();
-    return;
-  }
+  if (RanInAChildIn("de_DE.UTF-8")) return;
   ASSERT_STREQ(std::setlocale(LC_TIME, nullptr), "de_DE.UTF-8")
       << "the system has no de_DE.UTF-8 locale (locale-gen makes it)";
   ASSERT_EQ(Picker(1).text(), "16.06.2000");
   ASSERT_EQ(Picker(3).text(), "12:00:00");
-  XInput({"windowfocus", "--sync", std::to_string(Window().winId())});
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
-  ASSERT_TRUE(Picker(1).hasFocus());
+  ASSERT_NO_FATAL_FAILURE(TakeTheKeyboard());
   XInput({"type", "--delay", "15", "25.12.1999"});
   XInput({"key", "--delay", "15", "Tab", "Tab"});
   XInput({"type", "--delay", "15", "10:30:15"});
@@ -418,6 +519,33 @@ TEST_F(InTheUsersLocale, GermanDatesAndTimesTypedOnAnXServer) {
   EXPECT_EQ(Picker(1).text(), "25.12.1999");
   EXPECT_EQ(Picker(3).text(), "10:30:15");
   EXPECT_EQ(Picker(4).text(), "12:45:50");
+}
+
+// Every time of the table typed into the 12-hour clock of en_US, 24-hour times among them,
+// then the lower button pressed from the keyboard.
+TEST_F(InTheUsersLocale, EnglishTimesTypedOnAnXServer) {
+  if (RanInAChildIn("en_US.UTF-8")) return;
+  ASSERT_STREQ(std::setlocale(LC_TIME, nullptr), "en_US.UTF-8")
+      << "the system has no en_US.UTF-8 locale (locale-gen makes it)";
+  ASSERT_EQ(Picker(3).text(), "12:00:00 PM");
+  ASSERT_NO_FATAL_FAILURE(TakeTheKeyboard());
+  XInput({"key", "--delay", "15", "Tab", "Tab"});
+  for (const Scenarios::TTypedTime& c : Scenarios::TypedTimes) {
+    if (c.Locale != "en_US") continue;
+    SCOPED_TRACE(std::string(c.Keys));
+    // Each case starts from the form's noon, as the table has it; the result, emptied here,
+    // shows again once the press has been handled.
+    Form1->DateTimePicker3->SetTime(0.5);
+    Form1->lblMilliseconds->SetCaption("");
+    XInput({"type", "--delay", "15", std::string(c.Keys)});
+    XInput({"key", "--delay", "15", "Tab", "Tab", "Tab", "space"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Shown("lblMilliseconds").isEmpty(); }, 10'000))
+        << "the lower button was never pressed";
+    EXPECT_EQ(Picker(3).time(), ToQTime(c.Time));
+    EXPECT_EQ(Results(), (std::vector<QString>{"0", Text(c.Hours), Text(c.Minutes), Text(c.Seconds),
+                                               Text(c.Milliseconds)}));
+    XInput({"key", "--delay", "15", "Tab", "Tab", "Tab"}); // round to DateTimePicker3
+  }
 }
 
 } // namespace

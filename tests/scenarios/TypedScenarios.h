@@ -48,8 +48,9 @@ inline constexpr std::array TypedDates{
 
 // Typed into DateTimePicker3 from its first field, DateTimePicker4 left at 12:00:00, then
 // the lower "Calculate" pressed. en_US has a 12-hour clock, whose AM/PM field takes the first
-// letter of AM or PM; de_DE and ja_JP have 24 hours (ja_JP may write 10時30分15秒, and
-// people still type colons).
+// letter of AM or PM, and many of its users still write the time on a 24-hour clock (13:30,
+// 0:05:00), so the hour takes 13 to 23 and 0 as meant; de_DE and ja_JP have 24 hours (ja_JP
+// may write 10時30分15秒, and people still type colons).
 struct TTypedTime {
   std::string_view Locale;
   std::string_view Keys;
@@ -65,6 +66,15 @@ inline constexpr std::array TypedTimes{
     TTypedTime{"en_US", "9:05:07 p", {21, 5, 7, 0}, "9", "545", "32707", "32707000"},
     TTypedTime{"en_US", "9:05:07 PM", {21, 5, 7, 0}, "9", "545", "32707", "32707000"},
     TTypedTime{"en_US", "12:00:00 a", {0, 0, 0, 0}, "12", "720", "43200", "43200000"},
+    TTypedTime{"en_US", "12:00:01 a", {0, 0, 1, 0}, "11", "719", "43199", "43199000"},
+    TTypedTime{"en_US", "11:59:58 pm", {23, 59, 58, 0}, "11", "719", "43198", "43198000"},
+    TTypedTime{"en_US", "1330", {13, 30, 0, 0}, "1", "90", "5400", "5400000"},
+    TTypedTime{"en_US", "13:30", {13, 30, 0, 0}, "1", "90", "5400", "5400000"},
+    TTypedTime{"en_US", "23:59:58", {23, 59, 58, 0}, "11", "719", "43198", "43198000"},
+    TTypedTime{"en_US", "0:05:00", {0, 5, 0, 0}, "11", "715", "42900", "42900000"},
+    TTypedTime{"en_US", "00:05:00", {0, 5, 0, 0}, "11", "715", "42900", "42900000"},
+    TTypedTime{"en_US", "9:05 a", {9, 5, 0, 0}, "2", "175", "10500", "10500000"},
+    TTypedTime{"en_US", "7:45:10.P.M.", {19, 45, 10, 0}, "7", "465", "27910", "27910000"},
     TTypedTime{"de_DE", "10:30:15", {10, 30, 15, 0}, "1", "89", "5385", "5385000"},
     TTypedTime{"de_DE", "103015", {10, 30, 15, 0}, "1", "89", "5385", "5385000"},
     TTypedTime{"de_DE", "1:3:5", {1, 3, 5, 0}, "10", "656", "39415", "39415000"},

@@ -17,6 +17,8 @@ import urllib.request
 
 import websocket
 
+import engine
+
 BROWSERS = ("/usr/bin/chromium-headless-shell", "/usr/bin/chromium")
 
 
@@ -25,14 +27,17 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
 from webserver import served  # noqa: E402,F401 - the tests' server is the run command's
 
 
-class ProtocolError(Exception):
+class ProtocolError(engine.ScriptError):
     pass
 
 
-class Browser:
+class Browser(engine.Engine):
     """One headless browser with one page, for one test."""
 
-    def __init__(self, lang="en-US", width=800, height=600):
+    name = "chromium"
+
+    def __init__(self, lang="en-US", width=800, height=600, min_font_size=None,
+                 color_scheme=None, forced_colors=False):
         executable = next((b for b in BROWSERS if os.path.exists(b)), None)
         if not executable:
             raise RuntimeError("no Chromium: install chromium-headless-shell")
@@ -42,8 +47,12 @@ class Browser:
             f"--user-data-dir={self.profile}", f"--lang={lang}", f"--accept-lang={lang}",
             f"--window-size={width},{height}", "--hide-scrollbars",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--no-first-run", "--disable-gpu", "--font-render-hinting=none", "about:blank",
+            "--no-first-run", "--disable-gpu", "--font-render-hinting=none",
         ]
+        if min_font_size:
+            # The headless shell keeps no preferences: its page settings come this way.
+            arguments.append(f"--blink-settings=minimumFontSize={min_font_size}")
+        arguments.append("about:blank")
         if os.geteuid() == 0:
             arguments.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
         env = {**os.environ, "LANG": lang.replace("-", "_") + ".UTF-8", "LANGUAGE": lang}
@@ -55,6 +64,14 @@ class Browser:
         self.events = []
         self.send("Page.enable")
         self.send("Runtime.enable")
+        # The scheme the page is shown in; its system colours follow.
+        features = []
+        if color_scheme:
+            features.append({"name": "prefers-color-scheme", "value": color_scheme})
+        if forced_colors:
+            features.append({"name": "forced-colors", "value": "active"})
+        if features:
+            self.send("Emulation.setEmulatedMedia", features=features)
 
     def _page_socket(self):
         port_file = pathlib.Path(self.profile, "DevToolsActivePort")
@@ -83,12 +100,6 @@ class Browser:
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     # The protocol.
 
     def send(self, method, **params):
@@ -110,15 +121,6 @@ class Browser:
         if "exceptionDetails" in result:
             raise ProtocolError(f"{expression}: {result['exceptionDetails']}")
         return result["result"].get("value")
-
-    def wait_for(self, expression, timeout=20):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            time.sleep(0.02)
-        raise TimeoutError(f"still false after {timeout} s: {expression}")
 
     def open(self, url):
         self.send("Page.navigate", url=url)
@@ -151,39 +153,23 @@ class Browser:
                 code, key_code = codes.get(char, ("", 0))
                 self.key(char, code=code, text=char, key_code=key_code)
 
-    def press(self, name):
+    def press(self, name, shift=False):
         keys = {"Tab": ("Tab", 9, "\t"), "Enter": ("Enter", 13, "\r"), "Escape": ("Escape", 27, None),
                 "Backspace": ("Backspace", 8, None), "ArrowUp": ("ArrowUp", 38, None),
                 "ArrowDown": ("ArrowDown", 40, None), "ArrowRight": ("ArrowRight", 39, None),
-                "ArrowLeft": ("ArrowLeft", 37, None), "Home": ("Home", 36, None)}
+                "ArrowLeft": ("ArrowLeft", 37, None), "Home": ("Home", 36, None),
+                "End": ("End", 35, None), "Delete": ("Delete", 46, None),
+                "PageUp": ("PageUp", 33, None), "PageDown": ("PageDown", 34, None),
+                " ": ("Space", 0x20, " ")}
         code, key_code, text = keys[name]
-        self.key(name, code=code, text=text, key_code=key_code)
-
-    def shift_tab(self):
-        self.key("Tab", code="Tab", key_code=9, modifiers=8)
+        # Shift (modifier 8) gives a Tab no text: Shift+Tab inserts nothing.
+        self.key(name, code=code, text=None if shift and name == "Tab" else text,
+                 key_code=key_code, modifiers=8 if shift else 0)
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       clickCount=1)
-
-    def box(self, element_id):
-        return self.evaluate(
-            f"(() => {{ const r = document.getElementById('{element_id}')"
-            ".getBoundingClientRect(); return {left: r.left, top: r.top, width: r.width,"
-            " height: r.height}; })()")
-
-    def click_element(self, element_id, x_offset=None):
-        box = self.box(element_id)
-        x = box["left"] + (x_offset if x_offset is not None else box["width"] / 2)
-        self.click(x, box["top"] + box["height"] / 2)
-
-    def text_of(self, element_id):
-        return self.evaluate(
-            f"document.getElementById('{element_id}').firstChild.textContent")
-
-    def focused(self):
-        return self.evaluate("document.activeElement && document.activeElement.id")
 
     def screenshot(self, path, element_id=None):
         """The page, or the element of that id alone, in CSS pixels."""

@@ -1,6 +1,8 @@
-"""The page in headless Chromium, used as people use it: keys typed into the browser's own
-date and time inputs, clicks on the buttons, Tab and Enter, the accessibility tree the
-browser builds, and the page again with the network gone."""
+"""The page used as people use it: keys typed into the browser's own date and time inputs,
+clicks on the buttons, Tab and Enter, the accessibility tree the browser builds, and the
+page again with the network gone. In the engine SPANULO_BROWSER names (chromium, firefox,
+webkit; Chromium unless set); the accessibility tree, the service worker and the failure
+paths in Chromium only."""
 
 import contextlib
 import json
@@ -9,11 +11,13 @@ import pathlib
 import unittest
 
 import browser
+import engine
 
 PAGE = pathlib.Path(os.environ["SPANULO_PAGE"])
 TEST_PAGE = pathlib.Path(os.environ["SPANULO_TEST_PAGE"])
 TABLES = json.loads(pathlib.Path(os.environ["SPANULO_SCENARIOS"]).read_text())
 RECORDS = pathlib.Path(os.environ["SPANULO_RECORDS"])
+ENGINE = os.environ.get("SPANULO_BROWSER", "chromium")
 
 PICKERS = ["DateTimePicker1", "DateTimePicker2", "DateTimePicker3", "DateTimePicker4"]
 TAB_ORDER = PICKERS + ["Button1", "Button2"]
@@ -23,18 +27,44 @@ CAPTIONS = {"lblDays": "Label1", "lblHours": "Label2", "lblMinutes": "Label4",
             "lblSeconds": "Label6", "lblMilliseconds": "Label8"}
 
 
+def date_keys(engine_name, date):
+    """A date as an en-US user of the engine types it from the month field: WebKitGTK's
+    fields do not move on by themselves, the others' do once a field is full."""
+    year, month, day = date
+    if engine_name == "webkit":
+        return f"{month:02}/{day:02}/{year:04}"
+    return f"{month:02}{day:02}{year:04}"
+
+
+def time_keys(engine_name, time):
+    """A time on the 12-hour clock, from the hour field, its half of the day by letter;
+    WebKitGTK moves from field to field on a separator only, and from the seconds to the
+    half of the day on a colon, not a space."""
+    hour, minute, second, _ = time
+    half = "P" if hour >= 12 else "A"
+    if engine_name == "webkit":
+        return f"{(hour + 11) % 12 + 1:02}:{minute:02}:{second:02}:{half}"
+    return f"{(hour + 11) % 12 + 1:02}{minute:02}{second:02}{half}"
+
+
 class PageCase(unittest.TestCase):
     """One browser for the class, the page loaded afresh for each test."""
 
     lang = "en-US"
     folder = PAGE
     query = ""
+    engine_name = ENGINE
+    options = {}
 
     @classmethod
     def setUpClass(cls):
         cls.server = browser.served(cls.folder)
         cls.url = cls.server.__enter__()
-        cls.browser = browser.Browser(lang=cls.lang)
+        try:
+            cls.browser = engine.launch(cls.engine_name, lang=cls.lang, **cls.options)
+        except BaseException:
+            cls.server.__exit__(None, None, None)
+            raise
 
     @classmethod
     def tearDownClass(cls):
@@ -52,18 +82,32 @@ class PageCase(unittest.TestCase):
     # What a user does, in en-US: month, day, year; a 12-hour clock with AM and PM.
 
     def set_date(self, picker, date):
-        year, month, day = date
         self.browser.click_element(picker, x_offset=10)  # the first field, the month
-        self.browser.type(f"{month:02}{day:02}{year:04}")
+        self.browser.type(date_keys(self.browser.name, date))
 
     def set_time(self, picker, time):
-        hour, minute, second, _ = time
         self.browser.click_element(picker, x_offset=10)  # the first field, the hour
-        self.browser.type(f"{(hour + 11) % 12 + 1:02}{minute:02}{second:02}")
-        self.browser.type("P" if hour >= 12 else "A")
+        self.browser.type(time_keys(self.browser.name, time))
+
+    # The live region through which the form tells assistive technologies what each press
+    # has brought.
+    ANNOUNCER = "document.querySelector('#Form1 [aria-live]')"
+
+    def listen(self):
+        """From now on, each text the form tells, in order (it empties the region after)."""
+        self.browser.evaluate(
+            f"(() => {{ const told = window.told = [], region = {self.ANNOUNCER}; "
+            "new MutationObserver(() => { const t = region.textContent.trim(); "
+            "if (t) told.push(t); }).observe(region, "
+            "{childList: true, characterData: true, subtree: true}); return true; })()")
+
+    def told(self, count):
+        """The first count texts told since listen()."""
+        self.browser.wait_for(f"told.length >= {count}")
+        return self.browser.evaluate("told")
 
     def value(self, picker):
-        return self.browser.evaluate(f"document.getElementById('{picker}').value")
+        return self.browser.value_of(picker)
 
     def results(self, labels):
         return [self.browser.text_of(label) for label in labels]
@@ -108,43 +152,57 @@ class ScenarioTest(PageCase):
         self.set_date("DateTimePicker2", [2000, 6, 11])
         self.assertEqual(self.browser.text_of("lblDays"), "6")
 
-    def test_a_storm_of_keys_and_clicks_leaves_shown_and_computed_alike(self):
-        import random
-        generator = random.Random(17)
-        keys = ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Tab", "Backspace"]
-        for _ in range(150):
-            action = generator.random()
-            if action < 0.3:
-                self.browser.click_element(generator.choice(PICKERS),
-                                           x_offset=generator.randint(4, 150))
-            elif action < 0.8:
-                self.browser.press(generator.choice(keys))
-            else:
-                self.browser.type(str(generator.randint(0, 9)))
-        # Whatever the fields hold now, a whole value is what the program computes with.
-        for date_picker in ("DateTimePicker1", "DateTimePicker2"):
-            if not self.value(date_picker):
-                self.set_date(date_picker, [2000, 6, 16])
-        self.browser.click_element("Button1")
-        expected = self.browser.evaluate(
+    def shows_a_whole_date(self, picker):
+        return self.browser.evaluate(
+            f"(e => !!e.value && !e.validity.badInput)(document.getElementById('{picker}'))")
+
+    def days_between_shown(self):
+        return str(self.browser.evaluate(
             "Math.round((new Date(document.getElementById('DateTimePicker2').value) - "
-            "new Date(document.getElementById('DateTimePicker1').value)) / 864e5)")
-        self.assertEqual(self.browser.text_of("lblDays"), str(expected))
+            "new Date(document.getElementById('DateTimePicker1').value)) / 864e5)"))
+
+    def test_a_press_on_a_date_that_is_not_whole_shows_and_counts_a_whole_one(self):
+        # A day that 1900 does not have, and the month emptied with Backspace: the input holds
+        # no value then, and the press must not count from one the user no longer sees.
+        for keys in ["02/29/1900", None]:
+            with self.subTest(keys or "an emptied field"):
+                self.load()
+                self.listen()
+                self.browser.click_element("DateTimePicker1", x_offset=10)
+                if keys:
+                    self.browser.type(keys)
+                else:
+                    self.browser.press("Backspace")
+                self.assertFalse(self.shows_a_whole_date("DateTimePicker1"), "the date is whole")
+                self.set_date("DateTimePicker2", [2000, 6, 16])
+                self.browser.click_element("Button1")
+                self.assertTrue(self.shows_a_whole_date("DateTimePicker1"))
+                days = self.days_between_shown()
+                self.assertEqual(self.browser.text_of("lblDays"), days)
+                # A listener gets the same answer as the eye.
+                self.assertEqual(self.told(1), [f"Days between: {days}."])
 
 
 class KeyboardTest(PageCase):
+    def walk(self, step, order):
+        """The controls the focus passes through, step by step, until the last of order."""
+        seen = [self.browser.focused()]
+        for _ in range(40):  # a picker has up to four fields, and six controls are to pass
+            if seen[-1] == order[-1]:
+                break
+            step()
+            if self.browser.focused() != seen[-1]:
+                seen.append(self.browser.focused())
+        return seen
+
     def test_focus_starts_on_the_first_picker_and_tab_follows_tab_order(self):
         self.assertEqual(self.browser.focused(), "DateTimePicker1")
-        seen = []
-        for _ in TAB_ORDER:
-            seen.append(self.browser.focused())
-            # Tab moves on from the last field of a picker: a date input has three.
-            start = self.browser.focused()
-            while self.browser.focused() == start:
-                self.browser.press("Tab")
-        self.assertEqual(seen, TAB_ORDER)
-        self.browser.shift_tab()
-        self.assertEqual(self.browser.focused(), "Button2")
+        # Tab moves on from the last field of a picker; a date input has three.
+        self.assertEqual(self.walk(lambda: self.browser.press("Tab"), TAB_ORDER), TAB_ORDER)
+        # And back, field by field. (Past the last control the focus goes to the browser's
+        # own toolbars in a browser that has them.)
+        backwards = TAB_ORDER[::-1]
+        self.assertEqual(self.walk(self.browser.shift_tab, backwards), backwards)
 
     def test_enter_presses_only_a_focused_button_and_escape_nothing(self):
         self.set_date("DateTimePicker1", [2000, 6, 10])
@@ -163,16 +221,19 @@ class KeyboardTest(PageCase):
 
 class TypedEntryTest(unittest.TestCase):
     """The typed-entry table, typed from the first field of each picker, in each locale's
-    browser. The browser's date input has field rules of its own; what it makes of each
-    case is recorded, and the program must compute with exactly what the input shows."""
+    browser. The browser's date and time inputs have field rules of their own, which differ
+    from engine to engine; what each makes of each case is recorded (records/typed-entry-
+    <engine>.md), and the program must compute with exactly what the inputs show."""
 
     def test_typed_entry_per_locale(self):
         rows = []
         for lang in sorted({c["locale"] for c in TABLES["typedDates"] + TABLES["typedTimes"]}):
-            with browser.served(PAGE) as url, browser.Browser(lang=lang.replace("_", "-")) as b:
-                # The renderer's locale too, besides --lang and LANG: whatever the browser
-                # takes its inputs' field order from, the locale is set there.
-                b.send("Emulation.setLocaleOverride", locale=lang.replace("_", "-"))
+            tag = lang.replace("_", "-")
+            with browser.served(PAGE) as url, engine.launch(ENGINE, lang=tag) as b:
+                if b.name == "chromium":
+                    # The renderer's locale too, besides --lang and LANG: whatever the browser
+                    # takes its inputs' field order from, the locale is set there.
+                    b.send("Emulation.setLocaleOverride", locale=tag)
                 page = PageCase("run")
                 page.browser, page.url, page.query = b, url, ""
                 for case in [c for c in TABLES["typedDates"] if c["locale"] == lang]:
@@ -180,15 +241,21 @@ class TypedEntryTest(unittest.TestCase):
                 for case in [c for c in TABLES["typedTimes"] if c["locale"] == lang]:
                     rows.append(self.type_time(page, case))
         RECORDS.mkdir(parents=True, exist_ok=True)
-        table = ["| --lang | keys | the input holds | shown | expected | |",
+        table = [f"What {ENGINE}'s own inputs make of the keys typed (from the first field, in "
+                 "a browser of that language and region); the program computes with what they "
+                 "then hold.", "",
+                 "| language | keys | the input holds | shown | expected | |",
                  "|---|---|---|---|---|---|"]
-        table += [f"| {r['lang']} | `{r['keys']}` | {r['value'] or '(incomplete)'} | "
+        table += [f"| {r['lang']} | `{r['keys']}` | {r['value'] or '(no whole value)'} | "
                   f"{r['shown']} | {r['expected']} | {'as typed' if r['same'] else 'differs'} |"
                   for r in rows]
-        (RECORDS / "typed-entry.md").write_text("\n".join(table) + "\n")
+        (RECORDS / f"typed-entry-{ENGINE}.md").write_text("\n".join(table) + "\n")
         print("\n".join(table))
         for row in rows:
             with self.subTest(lang=row["lang"], keys=row["keys"]):
+                # A press completes or undoes what was half typed: the input then shows a
+                # whole value, and the results are that value's.
+                self.assertTrue(row["value"], "after the press the input shows no whole value")
                 self.assertEqual(row["shown"], row["computed"], "shown and computed differ")
 
     # What each group counts its pickers' values to, from what the first picker holds, and
@@ -224,8 +291,6 @@ class TypedEntryTest(unittest.TestCase):
 
 
 class AccessibilityTest(PageCase):
-    ANNOUNCER = "document.querySelector('[aria-live]')"
-
     def tree(self):
         """The browser's accessibility tree in reading order, without what it ignores."""
         self.browser.send("Accessibility.enable")
@@ -292,16 +357,12 @@ class AccessibilityTest(PageCase):
 
     def test_each_press_is_told_once_as_one_sentence_and_again_when_it_repeats(self):
         self.assertEqual(self.browser.evaluate(f"{self.ANNOUNCER}.textContent"), "")
-        self.browser.evaluate(
-            f"window.told = []; new MutationObserver(() => {{ const t = {self.ANNOUNCER}"
-            ".textContent.trim(); if (t) told.push(t); }).observe("
-            f"{self.ANNOUNCER}, {{childList: true, characterData: true, subtree: true}})")
+        self.listen()
         self.set_date("DateTimePicker1", [2000, 6, 10])
         self.browser.click_element("Button1")
         self.browser.click_element("Button1")
         self.press_for_results()
-        self.browser.wait_for("told.length >= 3")
-        self.assertEqual(self.browser.evaluate("told"), [
+        self.assertEqual(self.told(3), [
             "Days between: 6.", "Days between: 6.",
             "Hours: 2, Minutes: 135, Seconds: 8135, Milliseconds: 8135000."])
 

@@ -126,8 +126,8 @@ void ExpectLayoutAt(TProgram& Program, int Density, std::optional<SIZE> Answered
   const int textHeight = TextHeightOf(Program);
   EXPECT_NEAR(textHeight, double(DesignedTextHeight) * Density / DesignedDensity, 1.5)
       << "the text height does not follow " << Density << " dpi";
-  const auto scaled = [&](int Designed) -> LONG {
-    return Density == DesignedDensity ? Designed : MulDiv(Designed, textHeight, DesignedTextHeight);
+  const auto scaled = [&](int Length) -> LONG {
+    return Density == DesignedDensity ? Length : MulDiv(Length, textHeight, DesignedTextHeight);
   };
   const auto client = std::make_pair(scaled(DesignedClientWidth), scaled(DesignedClientHeight));
   if (Answered) {

@@ -491,26 +491,27 @@ protected:
                    : std::vector{DateTimePicker3, DateTimePicker4, lblHours,
                                  lblMinutes,      lblSeconds,      lblMilliseconds};
     const std::vector<std::string> shown = Settled(controls);
-    std::vector<std::string> expected;
+    std::vector<std::string> wanted;
     if (Group == 0) {
       const auto first = ShownDate(shown[0]), second = ShownDate(shown[1]);
-      if (first && second) expected = {DaysBetween(*first, *second)};
+      if (first && second) wanted = {DaysBetween(*first, *second)};
     } else {
       const auto first = ShownTime(shown[0]), second = ShownTime(shown[1]);
       if (first && second) {
-        TExpected times;
-        SetTimeResults(times, *first, *second);
-        expected = {times.Hours, times.Minutes, times.Seconds, times.Milliseconds};
+        TExpected wantedTimes;
+        SetTimeResults(wantedTimes, *first, *second);
+        wanted = {wantedTimes.Hours, wantedTimes.Minutes, wantedTimes.Seconds,
+                  wantedTimes.Milliseconds};
       }
     }
     const std::vector<std::string> results(shown.begin() + 2, shown.end());
-    if (results == expected) return true;
+    if (results == wanted) return true;
     std::string report = "round " + std::to_string(Round) + ": the pickers show \"" + shown[0] +
                          "\" and \"" + shown[1] + "\"; the results are";
     for (const std::string& result : results)
       report += " " + result;
     report += ", not";
-    for (const std::string& result : expected)
+    for (const std::string& result : wanted)
       report += " " + result;
     ADD_FAILURE() << report << "\nthe round's actions:" << actions;
     return false;
@@ -532,20 +533,20 @@ TEST_F(Storm, EveryResultBelongsToTheValuesThePickersShow) {
               seconds, Options().Seed);
   PrintWorkingSet("at the start", program.ProcessHandle());
   const auto end = chrono::steady_clock::now() + chrono::seconds{seconds};
-  long round = 0, presses = 0, mismatches = 0;
+  long round = 0, presses = 0, disagreements = 0;
   const bool keepGoing = std::getenv("SPANULO_STORM_KEEP_GOING") != nullptr;
-  while (chrono::steady_clock::now() < end && (mismatches == 0 || keepGoing)) {
+  while (chrono::steady_clock::now() < end && (disagreements == 0 || keepGoing)) {
     ++round;
     Burst();
-    for (int group = 0; group < 2 && (mismatches == 0 || keepGoing); ++group) {
+    for (int group = 0; group < 2 && (disagreements == 0 || keepGoing); ++group) {
       PressButton(group == 0 ? Button1 : Button2);
       ++presses;
-      if (!Agrees(group, round)) ++mismatches;
+      if (!Agrees(group, round)) ++disagreements;
     }
     ASSERT_TRUE(program.Running()) << "the program ended in round " << round << ":" << actions;
   }
   std::printf("storm: seed %" PRIu32 ": %ld rounds, %ld presses, %ld mismatches\n", Options().Seed,
-              round, presses, mismatches);
+              round, presses, disagreements);
   PrintWorkingSet("at the end", program.ProcessHandle());
 }
 

@@ -1,11 +1,11 @@
 // Dates and times typed into the real pickers as people write them, the keys the Qt tests
 // type (tests/scenarios/TypedScenarios.h), in the locale the driver runs in (the program
 // inherits it). The control decides what it makes of the keys (Wine's takes every digit
-// into the field selected first and passes over separators); each case is written out with
-// what the control then shows. Whatever it
-// shows, the program must compute with it; where it shows the value written, the results
-// must be that value's. Then the same value goes in field by field, as every picker takes
-// it, and gives the case's results.
+// into the field selected first and passes over separators); each case is recorded with
+// what the control then shows, in typed-entry-<locale>.md in the folder SPANULO_RECORDS
+// names. Whatever it shows, the program must compute with it; where it shows the value
+// written, the results must be that value's. Then the same value goes in field by field, as
+// every picker takes it, and gives the case's results.
 #include "Driver.h"
 #include "Scenarios.h"
 #include "TypedScenarios.h"
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,35 @@ std::vector<TCase> CasesOfTheUsersLocale(const std::array<TCase, Count>& Cases) 
 template <class TCase> std::string CaseName(const testing::TestParamInfo<TCase>& Info) {
   return Scenarios::TestNameOf(Info.param.Locale, Info.param.Keys);
 }
+
+// The cases' records, written out once every case of the run has been typed: one table per
+// locale, as the page's records are.
+class TRecords : public testing::Environment {
+public:
+  static void Add(std::string Row) { Rows().push_back(std::move(Row)); }
+
+  void TearDown() override {
+    const char* folder = std::getenv("SPANULO_RECORDS");
+    if (!folder || Rows().empty()) return;
+    // Wine shows the Unix file system as drive Z:.
+    const std::string path = (folder[0] == '/' ? "Z:" : "") + std::string(folder);
+    CreateDirectoryW(Widen(path).c_str(), nullptr);
+    const std::string file = path + "/typed-entry-" + UsersLocale() + ".md";
+    std::ofstream out(file);
+    out << "| locale | keys | the picker shows | results | as written |\n|---|---|---|---|---|\n";
+    for (const std::string& row : Rows())
+      out << row << '\n';
+    if (!out) ADD_FAILURE() << "the records could not be written to " << file;
+  }
+
+private:
+  static std::vector<std::string>& Rows() {
+    static std::vector<std::string> rows;
+    return rows;
+  }
+};
+
+const auto* const records = testing::AddGlobalTestEnvironment(new TRecords);
 
 // The reference: the standard library's calendar and plain second arithmetic.
 std::string DaysBetween(const TDateParts& First, const TDateParts& Second) {
@@ -85,18 +115,44 @@ protected:
     return WaitUntil([&] { return program.Text(Name) == Text; });
   }
 
-  // One line for the record: the keys and what the control made of them.
+  // One line for the record: the keys and what the control made of them, and whether it
+  // shows the value they write.
   static void Record(std::string_view Keys, const std::string& Shown,
-                     const std::vector<std::string>& Results) {
+                     const std::vector<std::string>& Results, bool AsWritten) {
     std::string results;
     for (const std::string& result : Results)
       results += (results.empty() ? "" : " / ") + result;
     std::printf("typed \"%.*s\" (%s): shows \"%s\", results %s\n", static_cast<int>(Keys.size()),
                 Keys.data(), UsersLocale().c_str(), Shown.c_str(), results.c_str());
+    TRecords::Add("| " + UsersLocale() + " | `" + std::string(Keys) + "` | " + Shown + " | " +
+                  results + " | " + (AsWritten ? "yes" : "no") + " |");
   }
 
   TProgram program;
 };
+
+// Whatever the picker holds when the press comes (a day that 1900 does not have, a field half
+// typed, one the user tried to empty), the days are counted between the dates it shows.
+TEST_F(TypedKeys, APressCountsTheDaysBetweenTheDatesShown) {
+  for (const char* keys : {"02/29/1900", "1", "\b"}) {
+    SCOPED_TRACE(keys);
+    SetPickerDate(program.Control(DateTimePicker2), Scenarios::StartDate);
+    ClickAt(program.Control(DateTimePicker1), {6, 10});
+    if (keys == std::string("\b"))
+      PressKey(VK_BACK);
+    else
+      TypeText(keys);
+    Click(program.Control(Button1));
+    const auto countsTheDatesShown = [&] {
+      const auto first = ShownDate(program.Text(DateTimePicker1));
+      const auto second = ShownDate(program.Text(DateTimePicker2));
+      return first && second && program.Text(lblDays) == DaysBetween(*first, *second);
+    };
+    EXPECT_TRUE(WaitUntil(countsTheDatesShown))
+        << "the pickers show " << program.Text(DateTimePicker1) << " and "
+        << program.Text(DateTimePicker2) << ", the days between are " << program.Text(lblDays);
+  }
+}
 
 class TypedDateCase : public TypedKeys,
                       public testing::WithParamInterface<Scenarios::TTypedDate> {};
@@ -105,7 +161,7 @@ TEST_P(TypedDateCase, ComputesWithTheDateShown) {
   const Scenarios::TTypedDate& c = GetParam();
   const std::string shown = TypeAndCalculate(DateTimePicker1, c.Keys, Button1, lblDays);
   const std::string days = program.Text(lblDays);
-  Record(c.Keys, shown, {days});
+  Record(c.Keys, shown, {days}, shown == ShortDateText(c.Date));
   const std::optional<TDateParts> date = ShownDate(shown);
   ASSERT_TRUE(date) << "the picker shows " << shown;
   EXPECT_EQ(days, DaysBetween(*date, Scenarios::StartDate))
@@ -134,7 +190,7 @@ TEST_P(TypedTimeCase, ComputesWithTheTimeShown) {
   const std::vector<std::string> results = {program.Text(lblHours), program.Text(lblMinutes),
                                             program.Text(lblSeconds),
                                             program.Text(lblMilliseconds)};
-  Record(c.Keys, shown, results);
+  Record(c.Keys, shown, results, shown == TimeText(c.Time));
   const std::optional<TTimeParts> time = ShownTime(shown);
   ASSERT_TRUE(time) << "the picker shows " << shown;
   EXPECT_EQ(results, TimesBetween(*time, Scenarios::StartTime))
