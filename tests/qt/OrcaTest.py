@@ -108,10 +108,11 @@ class Heard:
 
 def orca(folder):
     """Orca with a settings folder of its own and its debug output in a file. Orca refuses to
-    start while another Orca of the same user runs, in whatever session: it waits its turn."""
+    start while another Orca of the same user runs, in whatever session: it waits its turn,
+    also for one started without the machine's lock."""
     wait_for(lambda: subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                     stdout=subprocess.DEVNULL).returncode != 0,
-             "another Orca of this user to end", seconds=90)
+             "another Orca of this user to end", seconds=300)
     prefs = os.path.join(folder, "orca")
     os.makedirs(prefs)
     return start(["orca", "-u", prefs, "--debug-file", os.path.join(folder, "orca-debug.out")])
