@@ -10,7 +10,6 @@ with the accessibility bus, a window manager, speech-dispatcher and Orca as the 
 program's Orca test starts them (tests/qt/OrcaTest.py). --record prints what Orca says at
 each step of the walk instead of checking it.
 """
-import json
 import os
 import pathlib
 import subprocess
@@ -23,6 +22,7 @@ sys.path.insert(0, str(HERE.parents[1] / "scripts"))
 sys.path.insert(0, str(HERE.parent / "qt"))
 from OrcaTest import activate_window, keys, report, running, screen_reader  # noqa: E402
 from OrcaTest import start, typed  # noqa: E402
+from firefox import QUIET_PROFILE, preference_lines  # noqa: E402
 from webserver import served  # noqa: E402
 
 
@@ -37,22 +37,12 @@ def chromium(url, profile):
     return start(arguments, env=dict(os.environ, LANG="en_US.UTF-8", LANGUAGE="en_US"))
 
 
-# A fresh profile that goes straight to the page: no first-run pages, nothing sent out.
-FIREFOX_PREFERENCES = {
-    "browser.aboutwelcome.enabled": False,
-    "browser.shell.checkDefaultBrowser": False,
-    "browser.startup.homepage_override.mstone": "ignore",
-    "datareporting.policy.dataSubmissionEnabled": False,
-    "toolkit.telemetry.reportingpolicy.firstRun": False,
-    "app.update.auto": False,
-    "intl.accept_languages": "en-US",
-}
-
-
 def firefox(url, profile):
-    with open(os.path.join(profile, "user.js"), "w") as prefs:
-        prefs.writelines(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n"
-                         for name, value in FIREFOX_PREFERENCES.items())
+    # The page tests' quiet profile. No new-tab page loaded in the background either: Orca
+    # hears it finish loading, and leaves the page's first field for a say all of the page.
+    preferences = {**QUIET_PROFILE, "browser.newtab.preload": False,
+                   "intl.accept_languages": "en-US"}
+    pathlib.Path(profile, "user.js").write_text(preference_lines(preferences))
     # GNOME_ACCESSIBILITY: its accessibility on the bus from the start, as on a desktop
     # whose screen reader is on.
     return start(["/usr/bin/firefox-esr", "--no-remote", "--new-instance", "--profile", profile,
@@ -143,9 +133,9 @@ def typing(text):
 
 
 def loaded(heard):
-    """What Orca says as the page loads, once the focus is in the first date (the first form
-    field there is, which Orca enters focus mode for)."""
-    return heard.since_last("Focus mode")
+    """What Orca says as the page loads: its page summary, then the first date that has the
+    focus, or (Firefox, where the focus comes after the page has loaded) the whole page."""
+    return heard.since_last("Finished loading Spanulo.")
 
 
 def read_by_lines(heard):
@@ -169,6 +159,10 @@ def say_all(heard):
 # said after it. The lower results come from 1:00:00 PM and 12:00:00 PM.
 WALK = [
     ("the page loads", loaded, silent),
+    # The focus is in the first date's first field; going there and back by keys puts Orca
+    # in focus mode wherever its say all on load left it.
+    ("Tab: from the first date's month to its day", key("Tab"), named("Day")),
+    ("Shift+Tab back to the month", key("shift+Tab"), named("Month")),
     ("type 06102000 into the first date", typing("06102000"), None),
     ("Tab to the second date", tab_to("Second date"), named("Second date")),
     ("Shift+Tab back into the first date", key("shift+Tab"), named("First date")),
