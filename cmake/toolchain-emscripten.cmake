@@ -10,11 +10,13 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${spanulo_node_env})
 set(CMAKE_CXX_LINKER_LAUNCHER ${spanulo_node_env})
 
 # Errors are C++ exceptions, and handlers catch them: catching is off in emscripten's default.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# WebAssembly's own exceptions, which every engine the page runs in has: a fifth smaller
+# module than emscripten's JavaScript ones, which wrap every call that may throw.
+set(CMAKE_CXX_FLAGS_INIT "-fwasm-exceptions")
 # What the page downloads is the program: as small as the compiler makes it, across units.
 # In the cache before CMake fills it, so that its own -Os does not come after.
 set(CMAKE_CXX_FLAGS_MINSIZEREL "-Oz -flto -DNDEBUG" CACHE STRING "Flags of a MinSizeRel build")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fwasm-exceptions")
 
 # Node 18 and later have fetch(), and the loader of emscripten 3.1.6 then fetches the .wasm
 # by its file path, which fetch() refuses; without it, the loader reads the file.

@@ -17,14 +17,15 @@ esac
 say() { echo "run: $*" >&2; }
 
 scripts/setup.sh
+build=spanulo
 case "$target" in
   win32) what="Spanulo.exe for Windows" ;;
-  web) what="the Spanulo page" ;;
+  web) what="the Spanulo page" build=spanulo_page ;;
   *) what=Spanulo ;;
 esac
 say "building $what (the first build takes a minute or two on a small machine)"
 log=$(mktemp)
-if ! { cmake --preset "$target" && cmake --build --preset "$target" --target spanulo; } \
+if ! { cmake --preset "$target" && cmake --build --preset "$target" --target "$build"; } \
   >"$log" 2>&1; then
   cat "$log" >&2
   say "the build failed; what it said is above"

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 cmake --preset web >/dev/null
-cmake --build --preset web --target spanulo
+cmake --build --preset web --target spanulo_page
 
 /usr/bin/python3 - "$root" <<'PYTHON'
 import pathlib, sys

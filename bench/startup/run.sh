@@ -3,7 +3,8 @@
 # window and every control on it, and the peak resident memory, for Spanulo beside two
 # yardsticks of the same toolkit: the barest window, and the same dialog written in the
 # toolkit's plainest code. The programs take turns within one run (bench/startup/alternate.py);
-# the page follows beside a plain hand-written page (bench/startup/web.py), then the date
+# the page follows beside a plain hand-written page (bench/startup/web.py), over loopback and
+# over an emulated link of 150 ms and 1.6 Mbit/s, then the date
 # arithmetic's ratio to its naive baseline.
 #
 # What is measured is what ships: stripped copies of the programs. Spanulo's copy is made from
@@ -75,9 +76,12 @@ alternate "Spanulo=wine $out/win32/Spanulo.exe" "bare=wine $out/win32/bare.exe" 
 
 echo "The page, in headless Chromium:"
 cmake --preset web >/dev/null
-cmake --build --preset web --target spanulo_test >/dev/null
-/usr/bin/python3 "$root/bench/startup/web.py" --runs "$runs" build/web/test-page \
-  "$root/bench/startup/reference_web.html"
+cmake --build --preset web --target spanulo_test_page >/dev/null
+for link in "" "--latency 150 --throughput 1.6"; do # loopback, then a slow mobile link
+  # shellcheck disable=SC2086 # the link's options, as words
+  /usr/bin/python3 "$root/bench/startup/web.py" --runs "$runs" $link build/web/test-page \
+    "$root/bench/startup/reference_web.html"
+done
 
 build/linux/bench/spanulo_bench_dates --benchmark_format=json --benchmark_min_time=0.2 2>/dev/null |
   python3 "$root/bench/startup/dates_ratio.py"

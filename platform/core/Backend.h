@@ -40,8 +40,11 @@ std::unique_ptr<TLabelPeer> CreateLabelPeer(TLabel& Label, TFormPeer& Parent);
 std::unique_ptr<TChildControlPeer> CreateButtonPeer(TButton& Button, TFormPeer& Parent);
 std::unique_ptr<TPickerPeer> CreatePickerPeer(TDateTimePicker& Picker, TFormPeer& Parent);
 
-// Dispatches events until QuitMessageLoop is called.
-void RunMessageLoop();
+// Dispatches events until QuitMessageLoop is called, then says the loop has Ended. Where the
+// platform's own loop runs on once the start-up code has returned (a browser's), it returns
+// RunsOn at once, and every object of the program must stay as it is for the events to come.
+enum class TMessageLoop { Ended, RunsOn };
+TMessageLoop RunMessageLoop();
 void QuitMessageLoop();
 
 enum class TErrorBox {

@@ -316,7 +316,7 @@ void TApplication::AdoptCreatedForm(TForm& Form) {
 void TApplication::Run() {
   if (!mainForm_) return;
   mainForm_->Show();
-  Backend::RunMessageLoop();
+  loopRunsOn_ = Backend::RunMessageLoop() == Backend::TMessageLoop::RunsOn;
 }
 
 void TApplication::Terminate() {

@@ -166,11 +166,13 @@ public:
   // Creates a form of class T owned by the application; the first one becomes the main
   // form. On failure Reference is left empty and the error passes to the caller.
   template <class T> void CreateForm(T*& Reference);
-  // Shows the main form and dispatches events until it is closed.
+  // Shows the main form and dispatches events until it is closed, or hands them to a
+  // platform loop that runs on after the start-up code (LoopRunsOn).
   void Run();
   void Terminate();
 
   TForm* MainForm() const noexcept { return mainForm_; }
+  bool LoopRunsOn() const noexcept { return loopRunsOn_; }
   // The executable's file name without its folder, cut at its first '.', every character
   // after the first in lower case.
   std::string Title() const;
@@ -185,6 +187,7 @@ private:
 
   TForm* mainForm_ = nullptr;
   bool initialized_ = false;
+  bool loopRunsOn_ = false;
 };
 
 // The one application object, alive from start-up to the end of the process.

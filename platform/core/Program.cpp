@@ -123,7 +123,8 @@ int RunProgram(void (*Body)()) noexcept {
     ShowLastResort("Exception", nullptr, "an unknown error occurred");
     exitCode = 1;
   }
-  Application->DestroyComponents();
+  // Where the platform's loop runs on, the program's objects are what its events reach.
+  if (exitCode != 0 || !Application->LoopRunsOn()) Application->DestroyComponents();
   return exitCode;
 }
 

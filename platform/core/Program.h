@@ -5,9 +5,11 @@
 
 // Runs Body and ends the process: 0 after a normal end; after an error that escaped Body,
 // the task-modal "Application Error" box and 1. The application's components are
-// destroyed before either return. The report of the error is made without allocating, so
-// that it is made also when start-up has run out of memory; when the box cannot be shown,
-// the report goes to the standard error stream instead, and the exit code is 1 all the same.
+// destroyed before either return, except where the platform's loop runs on after Body
+// (TApplication::LoopRunsOn): they are then the program from there on. The report of the error is
+// made without allocating, so that it is made also when start-up has run out of memory; when the
+// box cannot be shown, the report goes to the standard error stream instead, and the exit code is 1
+// all the same.
 int RunProgram(void (*Body)()) noexcept;
 
 // For a toolkit that cannot start and leaves no way back into the program: writes the

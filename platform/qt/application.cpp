@@ -28,11 +28,12 @@ Backend::TScreenDensity Backend::ScreenDensity() {
   return {96, true};
 }
 
-void Backend::RunMessageLoop() {
+Backend::TMessageLoop Backend::RunMessageLoop() {
   if (!QCoreApplication::instance())
     throw EOSError("QApplication::exec: the toolkit was not initialized");
   if (const int code = QApplication::exec(); code != 0)
     throw EOSError("QApplication::exec ended with code " + IntToStr(code));
+  return TMessageLoop::Ended;
 }
 
 void Backend::QuitMessageLoop() {

@@ -43,10 +43,10 @@ Backend::TScreenDensity Backend::ScreenDensity() {
   return {96, true};
 }
 
-// The browser runs the event loop: the start-up code returns to it, leaving every object of
-// the program as it is (nothing is unwound), and the listeners reach the program from then on.
-void Backend::RunMessageLoop() {
-  emscripten_exit_with_live_runtime();
+// The browser runs the event loop: the start-up code returns to it, main included, leaving
+// every object of the program as it is, and the listeners reach the program from then on.
+Backend::TMessageLoop Backend::RunMessageLoop() {
+  return TMessageLoop::RunsOn;
 }
 
 // A page is closed by the browser, never by the program; the form stays as it is.

@@ -55,11 +55,14 @@ EM_JS(void, spanulo_announce, (int handle, const char* message), {
     if (region.spanuloTold == told) region.textContent = "";
   });
 });
-// The controls were created in tab order, which is also their order in the page.
+// The controls were created in tab order, which is also their order in the page. A visitor
+// who has already gone into the form drawn before the program ran keeps the focus there.
 EM_JS(void, spanulo_focus_first, (int handle), {
-  var first = SpanuloPage.get(handle).querySelector("input, button");
-  if (first) first.focus({preventScroll : true});
+  var form = SpanuloPage.get(handle);
+  var first = form.querySelector("input, button");
+  if (first && !form.contains(document.activeElement)) first.focus({preventScroll : true});
 });
+EM_JS(void, spanulo_taken_over, (), { SpanuloPage.takenOver(); });
 // NOLINTEND
 
 // The start-up benchmark's end point in the test build.
@@ -232,6 +235,7 @@ void TNativeForm::Show() {
   spanulo_watch_layout(element_.Handle());
   element_.SetStyle("visibility", "visible");
   spanulo_focus_first(element_.Handle());
+  spanulo_taken_over();
   if (TestHooks::Active(TestHooks::TSwitch::QuitAfterPaint)) spanulo_mark_painted();
 }
 

@@ -10,11 +10,11 @@
 
 // NOLINTBEGIN: the page's side, in JavaScript
 EM_JS(int, spanulo_create_element, (const char* tag),
-      { return SpanuloPage.add(document.createElement(UTF8ToString(tag))); });
+      { return SpanuloPage.create(UTF8ToString(tag)); });
 EM_JS(void, spanulo_remove_element, (int handle, int owned),
       { SpanuloPage.remove(handle, owned); });
 EM_JS(void, spanulo_append_child, (int parent, int child),
-      { SpanuloPage.get(parent).appendChild(SpanuloPage.get(child)); });
+      { SpanuloPage.append(SpanuloPage.get(parent), SpanuloPage.get(child)); });
 EM_JS(void, spanulo_set_attribute, (int handle, const char* name, const char* value),
       { SpanuloPage.get(handle).setAttribute(UTF8ToString(name), UTF8ToString(value)); });
 EM_JS(void, spanulo_remove_attribute, (int handle, const char* name),
@@ -25,7 +25,7 @@ EM_JS(void, spanulo_set_text, (int handle, const char* text),
       { SpanuloPage.get(handle).textContent = UTF8ToString(text); });
 EM_JS(char*, spanulo_value, (int handle), { return allocateUTF8(SpanuloPage.get(handle).value); });
 EM_JS(void, spanulo_set_value, (int handle, const char* value),
-      { SpanuloPage.get(handle).value = UTF8ToString(value); });
+      { SpanuloPage.setValue(SpanuloPage.get(handle), UTF8ToString(value)); });
 EM_JS(void, spanulo_focus, (int handle), { SpanuloPage.get(handle).focus(); });
 // NOLINTEND
 

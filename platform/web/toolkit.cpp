@@ -8,7 +8,7 @@
 EM_JS(int, spanulo_page_present, (), { return typeof document == "object" ? 1 : 0; });
 EM_JS(int, spanulo_adopt_root, (), { return SpanuloPage.add(SpanuloPage.root()); });
 EM_JS(void, spanulo_add_styles, (int handle), {
-  document.head.appendChild(SpanuloPage.get(handle));
+  SpanuloPage.append(document.head, SpanuloPage.get(handle));
   SpanuloPage.pairColours();
 });
 // NOLINTEND

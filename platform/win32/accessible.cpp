@@ -28,25 +28,19 @@ constexpr GUID NameProperty = {
     0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
 constexpr GUID RoleProperty = {
     0xcb905ff2, 0x7bd1, 0x4c05, {0xb3, 0xc8, 0xe6, 0xc2, 0x41, 0x36, 0x4d, 0x70}};
+constexpr GUID ValueProperty = {
+    0x123fe443, 0x211a, 0x4615, {0x95, 0x27, 0xc4, 0x5a, 0x7e, 0x93, 0x71, 0x7a}};
 constexpr GUID LiveSettingProperty = {
     0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr GUID PropertyServerInterface = {
+    0x76c0dbbb, 0x15e0, 0x4e7b, {0xb6, 0x1b, 0x20, 0xee, 0xea, 0x20, 0x01, 0xe0}};
 constexpr LONG PoliteLiveSetting = 1;
 constexpr DWORD LiveRegionChangedEvent = 0x8019; // from Windows 8 on; earlier ones ignore it
 constexpr int PropertyIdentifier = 0;            // AutomationIdentifierType_Property
-constexpr int ActionCompleted = 2;               // NotificationKind_ActionCompleted
-constexpr int MostRecent = 3;                    // NotificationProcessing_MostRecent
 
-// UI Automation's, looked up at run time: Windows 7 has no notifications, and a program that
-// imported them would not start there.
+// UI Automation's, looked up at run time: a program that imported it would not start on a
+// system without it.
 using TUiaLookupId = int(WINAPI*)(int Type, const GUID* Id);
-using TUiaHostProviderFromHwnd = HRESULT(WINAPI*)(HWND Window, IUnknown** Provider);
-using TUiaRaiseNotificationEvent = HRESULT(WINAPI*)(IUnknown* Provider, int Kind, int Processing,
-                                                    BSTR Text, BSTR Activity);
-
-struct TComRelease {
-  void operator()(IUnknown* Object) const noexcept { Object->Release(); }
-};
-template <class T> using TComPtr = std::unique_ptr<T, TComRelease>;
 
 // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): VARIANT is the union COM passes.
 VARIANT IntegerVariant(LONG Value) {
@@ -126,10 +120,6 @@ public:
         objectFromLresult_(
             Resolve<decltype(&ObjectFromLresult)>(oleacc_, "ObjectFromLresult", "oleacc")),
         lookupId_(AsFunction<TUiaLookupId>(ProcedureIfPresent(automation_.get(), "UiaLookupId"))),
-        hostProvider_(AsFunction<TUiaHostProviderFromHwnd>(
-            ProcedureIfPresent(automation_.get(), "UiaHostProviderFromHwnd"))),
-        raiseNotification_(AsFunction<TUiaRaiseNotificationEvent>(
-            ProcedureIfPresent(automation_.get(), "UiaRaiseNotificationEvent"))),
         apartment_(*this) {}
 
   TComPtr<IAccessible> StandardObject(HWND Window, const std::string& Purpose) const {
@@ -145,11 +135,12 @@ public:
     return result;
   }
 
-  // An answer of the window's own that is not passed on is given back, or it would live on.
-  void DropAnswer(LRESULT Answer, WPARAM Flags) const noexcept {
+  // The object of an answer of the window's own, which can be taken once only: one that is
+  // not passed on is given back with it, or it would live on.
+  TComPtr<IAccessible> ObjectOfAnswer(LRESULT Answer, WPARAM Flags) const noexcept {
     void* object = nullptr;
-    if (SUCCEEDED(objectFromLresult_(Answer, __uuidof(IAccessible), Flags, &object)) && object)
-      static_cast<IUnknown*>(object)->Release();
+    if (FAILED(objectFromLresult_(Answer, __uuidof(IAccessible), Flags, &object))) return nullptr;
+    return TComPtr<IAccessible>(static_cast<IAccessible*>(object));
   }
 
   BSTR NewString(const std::wstring& Text) const {
@@ -157,10 +148,12 @@ public:
   }
   void FreeString(BSTR Text) const { sysFreeString_(Text); }
 
-  // The system's objects for the window take the facts from now on. Any failure leaves the
-  // window as it was and is returned; E_INVALIDARG for the live setting alone is a system
-  // that knows no live regions (before Windows 8), whose events still go out.
-  HRESULT Annotate(HWND Window, const TAccessibleFacts& Facts, bool RoleUnknown) {
+  // The system's objects for the window take the facts from now on: its name, and where the
+  // system knows none, its role and its value (what it shows, asked of it each time). Any
+  // failure leaves the window as it was and is returned; E_INVALIDARG for the live setting
+  // alone is a system that knows no live regions (before Windows 8), whose events still go out.
+  HRESULT Annotate(HWND Window, const TAccessibleFacts& Facts, bool RoleUnknown,
+                   bool ValueUnknown) {
     HRESULT result = Services();
     if (SUCCEEDED(result) && !Facts.Name.empty()) result = AnnotateName(Window, Facts.Name);
     if (SUCCEEDED(result) && RoleUnknown)
@@ -168,6 +161,7 @@ public:
         return services_->SetHwndProp(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                       RoleProperty, IntegerVariant(SystemRole(Facts.Role)));
       });
+    if (SUCCEEDED(result) && ValueUnknown) result = AnnotateValue(Window);
     if (SUCCEEDED(result) && Facts.Live && KnowsLiveSetting()) {
       const HRESULT live = AnnotationResult([&] {
         return services_->SetHwndProp(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
@@ -187,31 +181,17 @@ public:
   }
 
   void Withdraw(HWND Window) noexcept {
-    static constexpr GUID properties[] = {NameProperty, RoleProperty, LiveSettingProperty};
+    static constexpr GUID properties[] = {NameProperty, RoleProperty, ValueProperty,
+                                          LiveSettingProperty};
     if (services_)
       services_->ClearHwndProps(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, properties,
                                 static_cast<int>(std::size(properties)));
   }
 
-  // UI Automation's news of the window, where the system has notifications.
-  void RaiseNotification(HWND Window, const std::wstring& Message) const {
-    if (!hostProvider_ || !raiseNotification_) return;
-    IUnknown* raw = nullptr;
-    if (FAILED(hostProvider_(Window, &raw)) || !raw) return;
-    const TComPtr<IUnknown> provider(raw);
-    const std::unique_ptr<OLECHAR, TStringFree> text(NewString(Message), TStringFree{this});
-    const std::unique_ptr<OLECHAR, TStringFree> activity(NewString(L"Spanulo.Result"),
-                                                         TStringFree{this});
-    if (text && activity)
-      raiseNotification_(provider.get(), ActionCompleted, MostRecent, text.get(), activity.get());
-  }
+  // Where the system's object gives no value: what the window shows, asked of it each time.
+  HRESULT AnnotateValue(HWND Window);
 
 private:
-  struct TStringFree {
-    const TAccessibilityLibrary* Library;
-    void operator()(BSTR Text) const noexcept { Library->FreeString(Text); }
-  };
-
   HRESULT Services() {
     if (services_) return S_OK;
     void* services = nullptr;
@@ -258,8 +238,6 @@ private:
   decltype(&LresultFromObject) lresultFromObject_;
   decltype(&ObjectFromLresult) objectFromLresult_;
   TUiaLookupId lookupId_;
-  TUiaHostProviderFromHwnd hostProvider_;
-  TUiaRaiseNotificationEvent raiseNotification_;
   TApartment apartment_;
   TComPtr<IAccPropServices> services_;
 };
@@ -281,10 +259,106 @@ std::wstring WindowText(HWND Window) {
   return text;
 }
 
+// The reference count of a COM object of ours, which the last Release deletes, and the
+// answer of its QueryInterface.
+template <class TObject> class TComObject {
+protected:
+  ULONG AddReference() noexcept { return ++references_; }
+  ULONG ReleaseReference() noexcept {
+    const ULONG left = --references_;
+    if (left == 0) {
+      const std::unique_ptr<TObject> last(static_cast<TObject*>(this)); // COM's ownership ends
+    }
+    return left;
+  }
+  // Interface, with a reference of its own; E_NOINTERFACE where it is null.
+  HRESULT Offer(IUnknown* Interface, void** Object) noexcept {
+    if (!Object) return E_POINTER;
+    *Object = Interface;
+    if (!Interface) return E_NOINTERFACE;
+    AddReference();
+    return S_OK;
+  }
+
+private:
+  std::atomic<ULONG> references_{1};
+};
+
+// A new string of what Text() gives, for an answer to COM, which the caller frees: null where
+// there is no memory for the text or its copy. No exception may pass into COM, which calls on
+// behalf of the assistive technology.
+template <class TText>
+BSTR NewAnswer(const TAccessibilityLibrary& Library, const TText& Text) noexcept {
+  try {
+    return Library.NewString(Text());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Gives the system's objects a window's value, asked of the window each time, so that it
+// follows every change; no value once the window has gone.
+class TValueServer final : public IAccPropServer, TComObject<TValueServer> {
+public:
+  TValueServer(HWND Window, const TAccessibilityLibrary& Library)
+      : window_(Window), library_(Library) {}
+  TValueServer(const TValueServer&) = delete;
+  TValueServer& operator=(const TValueServer&) = delete;
+  // Virtual only for the analysis: the one deletion is Release's, of this very class.
+  virtual ~TValueServer() = default;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
+    const bool known =
+        IsEqualIID(Id, __uuidof(IUnknown)) || IsEqualIID(Id, PropertyServerInterface);
+    return Offer(known ? static_cast<IAccPropServer*>(this) : nullptr, Object);
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddReference(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseReference(); }
+
+  // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): VARIANT is the union COM passes.
+  HRESULT STDMETHODCALLTYPE GetPropValue(const BYTE* /*Identity*/, DWORD /*IdentityLength*/,
+                                         MSAAPROPID Property, VARIANT* Value,
+                                         BOOL* HasProperty) override {
+    if (!Value || !HasProperty) return E_POINTER;
+    Value->vt = VT_EMPTY;
+    *HasProperty = FALSE;
+    if (!IsEqualGUID(Property, ValueProperty) || !IsWindow(window_)) return S_OK;
+    Value->bstrVal = NewAnswer(library_, [this] { return WindowText(window_); });
+    if (!Value->bstrVal) return E_OUTOFMEMORY;
+    Value->vt = VT_BSTR;
+    *HasProperty = TRUE;
+    return S_OK;
+  }
+  // NOLINTEND(cppcoreguidelines-pro-type-union-access)
+
+private:
+  friend TComObject<TValueServer>;
+  HWND window_;
+  const TAccessibilityLibrary& library_;
+};
+
+} // namespace
+
+HRESULT TAccessibilityLibrary::AnnotateValue(HWND Window) {
+  const TComPtr<IAccPropServer> server = NewValueServer(Window, *this);
+  return AnnotationResult([&] {
+    return services_->SetHwndPropServer(Window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                        &ValueProperty, 1, server.get(), ANNO_THIS);
+  });
+}
+
+TComPtr<IAccPropServer> NewValueServer(HWND Window, const TAccessibilityLibrary& Library) {
+  return TComPtr<IAccPropServer>(new TValueServer(Window, Library));
+}
+
+namespace {
+
 // The system's standard object for a window's client area, with the facts of ours over it:
 // the name, the role where the system knows none but "client", and the shown text as the
 // value of a picker. Everything else is the standard object's.
-class TAccessibleControl final : public IAccessible, public IOleWindow {
+class TAccessibleControl final : public IAccessible,
+                                 public IOleWindow,
+                                 TComObject<TAccessibleControl> {
 public:
   TAccessibleControl(HWND Window, TComPtr<IAccessible> Standard,
                      std::shared_ptr<const TAccessibleFacts> Facts,
@@ -297,27 +371,16 @@ public:
   virtual ~TAccessibleControl() = default;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
-    if (!Object) return E_POINTER;
+    IUnknown* found = nullptr;
     if (IsEqualIID(Id, __uuidof(IUnknown)) || IsEqualIID(Id, __uuidof(IDispatch)) ||
-        IsEqualIID(Id, __uuidof(IAccessible))) {
-      *Object = static_cast<IAccessible*>(this);
-    } else if (IsEqualIID(Id, __uuidof(IOleWindow))) {
-      *Object = static_cast<IOleWindow*>(this);
-    } else {
-      *Object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
+        IsEqualIID(Id, __uuidof(IAccessible)))
+      found = static_cast<IAccessible*>(this);
+    else if (IsEqualIID(Id, __uuidof(IOleWindow)))
+      found = static_cast<IOleWindow*>(this);
+    return Offer(found, Object);
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) {
-      const std::unique_ptr<TAccessibleControl> last(this); // COM's own ownership ends here
-    }
-    return left;
-  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return AddReference(); }
+  ULONG STDMETHODCALLTYPE Release() override { return ReleaseReference(); }
 
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) override {
     if (!IsSelf(Child) || facts_->Name.empty()) return standard_->get_accName(Child, Name);
@@ -423,43 +486,49 @@ public:
   }
 
 private:
-  // Answer becomes a new string of what Text() gives, which the caller frees. No exception
-  // may pass into COM, which calls on behalf of the assistive technology: where there is no
-  // memory for the text or its copy, E_OUTOFMEMORY, as for a string COM cannot allocate.
+  friend TComObject<TAccessibleControl>;
+
+  // Answer becomes a new string of what Text() gives, which the caller frees; E_OUTOFMEMORY,
+  // as for a string COM cannot allocate, where there is no memory for the text or its copy.
   template <class TText> HRESULT AnswerText(const TText& Text, BSTR& Answer) const noexcept {
-    try {
-      Answer = library_.NewString(Text());
-    } catch (...) {
-      Answer = nullptr;
-    }
+    Answer = NewAnswer(library_, Text);
     return Answer ? S_OK : E_OUTOFMEMORY;
   }
 
-  std::atomic<ULONG> references_{1};
   HWND window_;
   TComPtr<IAccessible> standard_;
   std::shared_ptr<const TAccessibleFacts> facts_; // outlives the window, if it must
   const TAccessibilityLibrary& library_;
 };
 
-// Whether the system knows the window only as a client area: it has no object of its own (a
-// native picker has one, given back at once), and the standard one says "client".
-bool RoleUnknown(const TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
-                 const std::string& Purpose, const std::function<LRESULT()>& System) {
-  if (const LRESULT own = System(); own > 0) {
-    Library.DropAnswer(own, Flags);
-    return false;
-  }
+// What the system's own object of a window tells beyond the window's text: a role other than
+// "client", and a value. A native picker has an object of its own, given back at once; other
+// windows have the standard object, which knows a picker only as a client area.
+struct TSystemKnowledge {
+  bool Role, Value;
+};
+
+TSystemKnowledge WhatTheSystemKnows(const TAccessibilityLibrary& Library, HWND Window, WPARAM Flags,
+                                    const std::string& Purpose,
+                                    const std::function<LRESULT()>& System) {
+  const LRESULT own = System();
+  TComPtr<IAccessible> object = own > 0 ? Library.ObjectOfAnswer(own, Flags) : nullptr;
+  if (!object) object = Library.StandardObject(Window, Purpose);
   VARIANT role{};
-  const HRESULT asked =
-      Library.StandardObject(Window, Purpose)->get_accRole(IntegerVariant(CHILDID_SELF), &role);
-  return asked == S_OK && HoldsInteger(role, ROLE_SYSTEM_CLIENT);
+  const bool client = object->get_accRole(IntegerVariant(CHILDID_SELF), &role) == S_OK &&
+                      HoldsInteger(role, ROLE_SYSTEM_CLIENT);
+  BSTR value = nullptr;
+  const bool valued =
+      object->get_accValue(IntegerVariant(CHILDID_SELF), &value) == S_OK && value && *value;
+  if (value) Library.FreeString(value);
+  return {own > 0 || !client, valued};
 }
 
 void Decide(TAccessibilityLibrary& Library, HWND Window, WPARAM Flags, TAccessibleFacts& Facts,
             const std::string& Purpose, const std::function<LRESULT()>& System) {
-  const bool roleUnknown = RoleUnknown(Library, Window, Flags, Purpose, System);
-  const HRESULT annotated = Library.Annotate(Window, Facts, roleUnknown);
+  const TSystemKnowledge known = WhatTheSystemKnows(Library, Window, Flags, Purpose, System);
+  const HRESULT annotated =
+      Library.Annotate(Window, Facts, !known.Role, Facts.TextIsValue && !known.Value);
   if (SUCCEEDED(annotated)) {
     Facts.Answer = TAccessibleFacts::TAnswer::Annotated;
     return;
@@ -547,17 +616,6 @@ void WithdrawAnnotations(HWND Window, TAccessibleFacts& Facts) noexcept {
     // No toolkit, so no annotations either.
   }
   Facts.Answer = TAccessibleFacts::TAnswer::Undecided;
-}
-
-void RaiseNotification(HWND FormWindow, const std::wstring& Message) noexcept {
-  try {
-    if (TAccessibilityLibrary* library = Toolkit().LoadedAccessibility())
-      library->RaiseNotification(FormWindow, Message);
-  } catch (const std::exception& error) {
-    ReportAccessibilityFailure("the form's notification", error.what());
-  } catch (...) {
-    ReportAccessibilityFailure("the form's notification", "an unknown error occurred");
-  }
 }
 
 } // namespace Win32Backend

@@ -1,17 +1,21 @@
 // What assistive technologies learn of a control's window beyond what the system tells them:
-// the name the program gives it, the role of a window that the system knows only as a client
-// area, and the news of a result. Told as Windows documents it, by annotating the system's own
-// objects (Dynamic Annotation); where the system keeps no annotations (Wine), by an object
-// of ours laid over the system's. Nothing of the system's accessibility is loaded until an
+// the name the program gives it, the role and the value of a window that the system knows only
+// as a client area, and the news of a result. Told as Windows documents it, by annotating the
+// system's own objects (Dynamic Annotation); where the system keeps no annotations (Wine), by an
+// object of ours laid over the system's. Nothing of the system's accessibility is loaded until an
 // assistive technology first asks: a program that none looks at loads none of it at start-up.
 // A failure never reaches the user: the control it met answers with the system's own object.
 #pragma once
 
 #include "native.h"
 
+#include <unknwn.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+
+struct IAccPropServer;
 
 namespace Win32Backend {
 
@@ -56,8 +60,14 @@ void WithdrawAnnotations(HWND Window, TAccessibleFacts& Facts) noexcept;
 // Tells of a failure where a debugger or a system trace sees it, never in a box.
 void ReportAccessibilityFailure(const std::string& Purpose, const std::string& What) noexcept;
 
-// Raises UI Automation's notification of Message for the form's window, where the system
-// has it (Windows 10 1709 on) and an assistive technology has asked of the program before.
-void RaiseNotification(HWND FormWindow, const std::wstring& Message) noexcept;
+// A reference to a COM object, released once.
+struct TComRelease {
+  void operator()(IUnknown* Object) const noexcept { Object->Release(); }
+};
+template <class T> using TComPtr = std::unique_ptr<T, TComRelease>;
+
+// The annotation server that gives the system's objects the value of Window where they know
+// none (a picker's, on Windows): what the window shows, asked of it at each question.
+TComPtr<IAccPropServer> NewValueServer(HWND Window, const TAccessibilityLibrary& Library);
 
 } // namespace Win32Backend

@@ -65,11 +65,11 @@ Backend::TScreenDensity Backend::ScreenDensity() {
   return {TestHooks::Active(TestHooks::TSwitch::SignInDensity) ? 2 * density : density, false};
 }
 
-void Backend::RunMessageLoop() {
+Backend::TMessageLoop Backend::RunMessageLoop() {
   MSG message{};
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) return; // WM_QUIT
+    if (got == 0) return TMessageLoop::Ended; // WM_QUIT
     if (got == -1) Win32Backend::ThrowLastError("GetMessageW", "the application's message loop");
     if (Win32Backend::HandleDialogKeys(message)) continue;
     TranslateMessage(&message);

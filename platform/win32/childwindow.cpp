@@ -52,7 +52,10 @@ LRESULT TChildWindow::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     return AnswerClientObjectRequest(Handle(), WParam, accessible_, name_, system);
   // Also where the window goes with its form's, before its peer does.
   if (Message == WM_DESTROY) WithdrawAnnotations(Handle(), *accessible_);
-  return system();
+  const LRESULT result = system();
+  if (Message == WM_SETFONT) FontChanged(reinterpret_cast<HFONT>(WParam));
+  if (Message == WM_SETTINGCHANGE) SettingChanged(reinterpret_cast<const wchar_t*>(LParam));
+  return result;
 }
 
 TChildWindow* TChildWindow::Of(HWND Window) noexcept {

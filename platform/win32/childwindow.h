@@ -42,6 +42,12 @@ public:
   virtual LRESULT Notify(const NMHDR& /*Header*/) { return 0; }
 
 protected:
+  // Told once the system's procedure has taken a new font (WM_SETFONT), and a change of the
+  // user's settings that the form passes on (WM_SETTINGCHANGE; Area is its lParam's name of
+  // what changed, or null). The font is the form's, which stays until every control has it.
+  virtual void FontChanged(HFONT /*Font*/) {}
+  virtual void SettingChanged(const wchar_t* /*Area*/) {}
+
   HWND Handle() const noexcept { return window_.get(); }
   const std::string& Name() const noexcept { return name_; }
   void Move(const TRect& Bounds);

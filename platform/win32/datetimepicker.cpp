@@ -4,7 +4,9 @@
 #include "TestHooks.h"
 #include "calendartime.h"
 #include "childwindow.h"
+#include "oserror.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Win32Backend {
@@ -53,7 +55,10 @@ public:
       : TNativeControl(
             Picker, Parent,
             {PickerClass(), PickerStyle(Picker), WS_EX_CLIENTEDGE, PickerRole(Picker), true}),
-        picker_(Picker) {}
+        picker_(Picker) {
+    // The window took the form's font before this part of it was there to hear of it.
+    GiveCalendarFont(PickerFont());
+  }
 
   void SetValue(const TCalendarTime& Value) override {
     SYSTEMTIME shown = ToNativeTime(Value);
@@ -69,7 +74,7 @@ public:
 
   LRESULT Notify(const NMHDR& Header) override {
     if (Header.code == DTN_DROPDOWN) {
-      GiveCalendarTheFont();
+      CalendarDroppedDown();
       return 0;
     }
     if (settingValue_ || Header.code != DTN_DATETIMECHANGE) return 0;
@@ -86,20 +91,95 @@ public:
     if (const TCalendarTime shown = Shown(); !(shown == reported_)) Report(shown);
   }
 
+protected:
+  // The calendar drops down in the picker's font, which the picker is given at once and
+  // again at each change of the form's font, while the one it replaces still exists.
+  void FontChanged(HFONT Font) override { GiveCalendarFont(Font); }
+
+  // A picker that follows the user's formats by itself does so on this message; one that
+  // does not (Wine's) reads them again when told to take its default format anew.
+  void SettingChanged(const wchar_t* Area) override {
+    if (Area && lstrcmpiW(Area, L"intl") == 0) {
+      if (!SendMessageW(Handle(), DTM_SETFORMATW, 0, 0))
+        throw EOSError("DTM_SETFORMATW failed for " + Name() +
+                       ": the control does not take the user's new formats");
+    }
+  }
+
 private:
-  // The calendar that drops down is drawn in the system's default font unless given one: it
-  // takes the form's, at the density the form is laid out for now.
-  void GiveCalendarTheFont() {
-    const auto font = static_cast<WPARAM>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
-    SendMessageW(Handle(), DTM_SETMCFONT, font, TRUE);
-    if (auto* const calendar =
-            reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0)))
-      SendMessageW(calendar, WM_SETFONT, font, TRUE);
+  HFONT PickerFont() const noexcept {
+    return reinterpret_cast<HFONT>(SendMessageW(Handle(), WM_GETFONT, 0, 0));
+  }
+
+  // The month calendar while it exists: on Windows while it is dropped down, under Wine
+  // from the picker's creation on.
+  HWND Calendar() const noexcept {
+    return reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0));
+  }
+
+  // The picker sizes the calendar for its font as it drops down; one that is already down
+  // when the font comes is sized again here.
+  void GiveCalendarFont(HFONT Font) {
+    SendMessageW(Handle(), DTM_SETMCFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    const HWND calendar = Calendar();
+    if (!calendar) return;
+    SendMessageW(calendar, WM_SETFONT, reinterpret_cast<WPARAM>(Font), TRUE);
+    if (IsWindowVisible(calendar)) FitCalendar(calendar);
+  }
+
+  // Should the calendar have dropped down in another font than the picker's, it takes the
+  // picker's now, and its size with it.
+  void CalendarDroppedDown() {
+    const HWND calendar = Calendar();
+    const HFONT font = PickerFont();
+    if (calendar && reinterpret_cast<HFONT>(SendMessageW(calendar, WM_GETFONT, 0, 0)) != font)
+      GiveCalendarFont(font);
     if (TestHooks::Active(TestHooks::TSwitch::CalendarFont)) NoteCalendarFont();
   }
 
+  // As large as the calendar says a month and its "Today" line need in its font now. Where
+  // the system drops it down inside a window of its own (Windows Vista on), that window
+  // grows with it.
+  void FitCalendar(HWND Calendar) const {
+    RECT needed{};
+    if (!SendMessageW(Calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&needed)))
+      throw EOSError("MCM_GETMINREQRECT failed for the calendar of " + Name());
+    const auto today = static_cast<LONG>(SendMessageW(Calendar, MCM_GETMAXTODAYWIDTH, 0, 0));
+    const SIZE size{std::max(needed.right - needed.left, today), needed.bottom - needed.top};
+    if (!(GetWindowLongW(Calendar, GWL_STYLE) & WS_CHILD)) return PlaceDropDown(Calendar, size);
+    if (!SetWindowPos(Calendar, nullptr, 0, 0, size.cx, size.cy,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
+      ThrowLastError("SetWindowPos", "the calendar of " + Name());
+    const HWND holder = GetAncestor(Calendar, GA_PARENT);
+    RECT outer{};
+    RECT client{};
+    RECT held{};
+    GetWindowRect(holder, &outer);
+    GetClientRect(holder, &client);
+    GetWindowRect(Calendar, &held);
+    MapWindowPoints(nullptr, holder, reinterpret_cast<POINT*>(&held), 2);
+    // The same margin on the far sides as on the near ones.
+    PlaceDropDown(holder, {(outer.right - outer.left) - client.right + held.right + held.left,
+                           (outer.bottom - outer.top) - client.bottom + held.bottom + held.top});
+  }
+
+  // The drop-down's window at its new size, with the edges along the picker where they were:
+  // its left or right (as it is aligned), and its top, or its bottom where it opened above.
+  void PlaceDropDown(HWND DropDown, const SIZE& Size) const {
+    RECT now{};
+    RECT picker{};
+    GetWindowRect(DropDown, &now);
+    GetWindowRect(Handle(), &picker);
+    const bool rightAligned = (GetWindowLongW(Handle(), GWL_STYLE) & DTS_RIGHTALIGN) != 0;
+    const bool above = now.bottom <= picker.top;
+    if (!SetWindowPos(DropDown, nullptr, rightAligned ? now.right - Size.cx : now.left,
+                      above ? now.bottom - Size.cy : now.top, Size.cx, Size.cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE))
+      ThrowLastError("SetWindowPos", "the calendar of " + Name());
+  }
+
   void NoteCalendarFont() const {
-    auto* const calendar = reinterpret_cast<HWND>(SendMessageW(Handle(), DTM_GETMONTHCAL, 0, 0));
+    const HWND calendar = Calendar();
     auto* const font =
         calendar ? reinterpret_cast<HGDIOBJ>(SendMessageW(calendar, WM_GETFONT, 0, 0)) : nullptr;
     LOGFONTW made{};

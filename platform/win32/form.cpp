@@ -276,20 +276,14 @@ void TNativeForm::SetClientSize(const TSize& Size) {
 // The controls take the new font before the old one goes: they draw in it until then.
 void TNativeForm::SetFont(const TFont& Font) {
   TUniqueFont font = CreateFormFont(Font);
-  for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  TellControls(WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
   font_ = std::move(font);
 }
 
-// The results' labels are live regions, whose events tell of each new one; where the system
-// has UI Automation's notifications, they tell it as one message too.
-void TNativeForm::Announce(const std::string& Message) noexcept {
-  try {
-    RaiseNotification(handle_, Widen(Message));
-  } catch (...) {
-    ReportAccessibilityFailure(form_.Name(), "the announcement could not be made");
-  }
-}
+// The results' labels are live regions: each new result is news of its own label, with its
+// caption, which is how Windows documents a program's news for Narrator. One message more
+// for the whole press would have it said twice.
+void TNativeForm::Announce(const std::string& /*Message*/) noexcept {}
 
 // Centred on the work area of the monitor the program starts on by half the difference of
 // the sizes, but never beyond its left or top edge, so that the caption stays reachable on
@@ -308,6 +302,10 @@ void TNativeForm::Show() {
     PlaceFrame({form_.Left(), form_.Top(), width, height});
   }
   ShowWindow(handle_, StartupShowCommand());
+  // A window of our own class has no dialog's start: its focus rectangle shows as the system
+  // decides from the last input (after a key, at once; after a click, once a key is pressed).
+  SendMessageW(handle_, WM_CHANGEUISTATE,
+               MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   if (!UpdateWindow(handle_)) ThrowLastError("UpdateWindow", "the window of form " + form_.Name());
 }
 
@@ -359,6 +357,8 @@ LRESULT TNativeForm::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     return OnScaledSizeAsked(static_cast<int>(WParam), reinterpret_cast<SIZE*>(LParam));
   case WM_SYSCOLORCHANGE:
     return OnSystemColorsChanged();
+  case WM_SETTINGCHANGE:
+    return OnSettingChanged(WParam, LParam);
   }
   return DefWindowProcW(handle_, Message, WParam, LParam);
 }
@@ -403,10 +403,24 @@ LRESULT TNativeForm::OnScaledSizeAsked(int PixelsPerInch, SIZE* Size) {
 // Common controls keep the colours they were made with until told: with high contrast
 // switched on or off, every control on the form hears of the change, and all is drawn again.
 LRESULT TNativeForm::OnSystemColorsChanged() {
-  for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+  TellControls(WM_SYSCOLORCHANGE, 0, 0);
   RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return 0;
+}
+
+// Only top-level windows hear of a change of the user's settings: the controls are told as
+// they are of the colours. The pickers follow a change of the regional formats. Where the
+// system's metrics changed (the caption's font, the frame's width), the font is made again
+// and the layout keeps its client area within the frame the system now draws.
+LRESULT TNativeForm::OnSettingChanged(WPARAM Setting, LPARAM Area) {
+  TellControls(WM_SETTINGCHANGE, Setting, Area);
+  if (Setting == SPI_SETNONCLIENTMETRICS) form_.ChangeDensity(DensityOf(handle_));
+  return 0;
+}
+
+void TNativeForm::TellControls(UINT Message, WPARAM WParam, LPARAM LParam) const {
+  for (HWND child = GetWindow(handle_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    SendMessageW(child, Message, WParam, LParam);
 }
 
 // Only what a control of ours sends is a command: the dialog keys' IDOK and IDCANCEL, which

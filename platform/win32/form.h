@@ -53,6 +53,9 @@ private:
   LRESULT OnDensityChanged(int PixelsPerInch, const RECT* Suggested);
   LRESULT OnScaledSizeAsked(int PixelsPerInch, SIZE* Size);
   LRESULT OnSystemColorsChanged();
+  LRESULT OnSettingChanged(WPARAM Setting, LPARAM Area);
+  // Sends Message to every control on the form.
+  void TellControls(UINT Message, WPARAM WParam, LPARAM LParam) const;
   void FocusControl();
   // The window's size with a client area of Client (see form.cpp for Density).
   SIZE OuterSize(const TSize& Client, int Density) const;

@@ -141,8 +141,9 @@ std::unique_ptr<TPickerPeer> Backend::CreatePickerPeer(TDateTimePicker& Picker, 
   return Made<TPickerPeer>(Picker, std::make_unique<TFakePicker>(Picker));
 }
 
-void Backend::RunMessageLoop() {
+Backend::TMessageLoop Backend::RunMessageLoop() {
   State().LoopRan = true;
+  return TMessageLoop::Ended;
 }
 void Backend::QuitMessageLoop() {
   State().QuitAsked = true;

@@ -146,10 +146,26 @@ if [ "$kind" = deb ]; then
   check_installed_program_starts
 elif [ "$kind" = web ]; then
   [[ $(basename "$package") =~ ^spanulo-[0-9.]+-web\.zip$ ]] || fail "the package is not spanulo-<version>-web.zip"
-  listed=$(unzip -Z1 "$package" | LC_ALL=C sort | tr '\n' ' ')
-  wanted="Spanulo.js Spanulo.wasm index.html manifest.webmanifest spanulo-192.png spanulo-512.png spanulo.svg sw.js "
+  listed=$(unzip -Z1 "$package" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
+  # The program in a folder named by its build; every text file with its gzip and brotli forms.
+  build_id=$(unzip -Z1 "$package" | sed -n 's|^assets/\([0-9a-f]\{16\}\)/Spanulo\.wasm$|\1|p')
+  [ -n "$build_id" ] || fail "the package holds no assets/<build>/Spanulo.wasm"
+  wanted=""
+  for file in assets/$build_id/Spanulo.js assets/$build_id/Spanulo.wasm index.html \
+              manifest.webmanifest spanulo.svg sw.js; do
+    wanted+="$file $file.br $file.gz "
+  done
+  wanted=$(tr ' ' '\n' <<<"$wanted spanulo-192.png spanulo-512.png" | grep . | LC_ALL=C sort |
+           tr '\n' ' ')
   [ "$listed" = "$wanted" ] || fail "the package holds $listed, not $wanted"
-  unzip -p "$package" Spanulo.wasm | cmp - "${program%.js}.wasm" || fail "the packed module is not the built one"
+  unzip -p "$package" "assets/$build_id/Spanulo.wasm" | cmp - "${program%.js}.wasm" ||
+    fail "the packed module is not the built one"
+  unzip -p "$package" index.html | grep -q "assets/$build_id/Spanulo.js" ||
+    fail "the packed page does not load the packed program"
+  for file in index.html "assets/$build_id/Spanulo.wasm"; do
+    unzip -p "$package" "$file.gz" | gzip -dc | cmp - <(unzip -p "$package" "$file") ||
+      fail "$file.gz is not $file compressed"
+  done
   echo "the page's files, as served: $listed"
 else
   shipped=$(unzip -l "$package" | awk '$4 == "Spanulo.exe" { print $1 }')

@@ -4,7 +4,8 @@
 # build's directory nor its time may leave a trace in what users download, and the program's
 # header carries no time of the build or of the packing. Only the program is built there, and
 # the directory is kept, so that a later run rebuilds only what changed.
-# usage: check-reproducible.sh <source dir> <build dir> <program target> <file in the package>
+# usage: check-reproducible.sh <source dir> <build dir> <program target> <file in the package,
+#        which may hold a wildcard>
 #        <objdump, or - where the file has no header time> <jobs> [<cmake cache settings>...]
 set -euo pipefail
 source=$1 build=$2 target=$3 name=$4 objdump=$5 jobs=$6
@@ -26,7 +27,8 @@ shipped() {
   package=$(find "$scratch/$2" -maxdepth 1 -name '*.zip' | head -n 1)
   [ -n "$package" ] || fail "no package was made from $1"
   unzip -q -o "$package" "$name" -d "$scratch/$2/contents"
-  echo "$scratch/$2/contents/$name"
+  # A name with a wildcard (the page's assets/*/Spanulo.wasm) stands for the one file it finds.
+  find "$scratch/$2/contents" -type f -path "$scratch/$2/contents/$name" | head -n 1
 }
 
 first=$(shipped "$build" first)

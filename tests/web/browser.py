@@ -115,6 +115,26 @@ class Browser(engine.Engine):
             if "method" in message:
                 self.events.append(message)
 
+    def wait_event(self, method, timeout=20):
+        """The next event of that kind from the browser (one already received counts)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for event in self.events:
+                if event["method"] == method:
+                    self.events.remove(event)
+                    return event["params"]
+            if time.monotonic() > deadline:
+                raise TimeoutError(f"no {method} within {timeout} s")
+            self.socket.settimeout(max(0.05, deadline - time.monotonic()))
+            try:
+                message = json.loads(self.socket.recv())
+            except websocket.WebSocketTimeoutException:
+                continue
+            finally:
+                self.socket.settimeout(30)
+            if "method" in message:
+                self.events.append(message)
+
     def evaluate(self, expression):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
                            awaitPromise=True)

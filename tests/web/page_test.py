@@ -27,6 +27,11 @@ CAPTIONS = {"lblDays": "Label1", "lblHours": "Label2", "lblMinutes": "Label4",
             "lblSeconds": "Label6", "lblMilliseconds": "Label8"}
 
 
+# The program has taken over the form the page came with, or has told why it could not.
+TAKEN_OVER = ("(window.SpanuloStart && SpanuloStart.state !== 'loading') || "
+              "!!document.querySelector('.spanulo-report')")
+
+
 def date_keys(engine_name, date):
     """A date as an en-US user of the engine types it from the month field: WebKitGTK's
     fields do not move on by themselves, the others' do once a field is full."""
@@ -75,9 +80,9 @@ class PageCase(unittest.TestCase):
         self.load()
 
     def load(self, query=None):
+        """The page, once its program has taken over the form drawn into it, or has failed."""
         self.browser.open(self.url + (self.query if query is None else query))
-        self.browser.wait_for("!!document.getElementById('Button2') || "
-                              "!!document.querySelector('.spanulo-report')")
+        self.browser.wait_for(TAKEN_OVER)
 
     # What a user does, in en-US: month, day, year; a 12-hour clock with AM and PM.
 

@@ -182,8 +182,14 @@ TEST_P(AccessibilityTest, EachResultIsHeardWithItsCaptionAndAnnouncedWhenItComes
   };
 
   const Scenarios::TDateCase& dates = Scenarios::DateCases[0];
+  const std::string firstValue = View(DateTimePicker2).Value;
   SetPickerDate(program.Control(DateTimePicker1), dates.First);
   SetPickerDate(program.Control(DateTimePicker2), dates.Second);
+  if (!SystemAnswers()) {
+    // A picker's value is what it shows now, not what it showed when first asked.
+    EXPECT_EQ(firstValue, ShortDateText(Scenarios::StartDate));
+    EXPECT_EQ(View(DateTimePicker2).Value, ShortDateText(dates.Second));
+  }
   Click(program.Control(Button1));
   EXPECT_TRUE(announced(lblDays)) << "no live region change for the days between";
   EXPECT_EQ(View(lblDays).Name, named("Days between", dates.Days));

@@ -235,12 +235,12 @@ std::string TProgram::Errors() const {
 // These messages carry a pointer, which the system does not carry across processes for
 // them: the data is written into the program's memory, where the pointer leads.
 template <class T>
-bool TProgram::SendWithData(UINT Message, WPARAM WParam, T& Data, DWORD_PTR& Result) {
+bool TProgram::SendWithData(HWND Target, UINT Message, WPARAM WParam, T& Data, DWORD_PTR& Result) {
   void* remote = VirtualAllocEx(process_.hProcess, nullptr, sizeof Data, MEM_COMMIT | MEM_RESERVE,
                                 PAGE_READWRITE);
   if (!remote) return false;
   const bool sent = WriteProcessMemory(process_.hProcess, remote, &Data, sizeof Data, nullptr) &&
-                    SendMessageTimeoutW(Window(), Message, WParam, reinterpret_cast<LPARAM>(remote),
+                    SendMessageTimeoutW(Target, Message, WParam, reinterpret_cast<LPARAM>(remote),
                                         SMTO_ABORTIFHUNG, 5000, &Result) &&
                     ReadProcessMemory(process_.hProcess, remote, &Data, sizeof Data, nullptr);
   VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
@@ -251,16 +251,24 @@ bool TProgram::SendDensityChange(int PixelsPerInch, const RECT& Suggested) {
   RECT rect = Suggested;
   DWORD_PTR result = 0;
   const auto dpi = static_cast<WORD>(PixelsPerInch);
-  return SendWithData(WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect, result);
+  return SendWithData(Window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), rect, result);
 }
 
 std::optional<SIZE> TProgram::AskScaledSize(int PixelsPerInch) {
   SIZE size{};
   DWORD_PTR answered = FALSE;
   constexpr UINT getScaledSize = 0x02E4; // WM_GETDPISCALEDSIZE, Windows 10 1703 on
-  if (!SendWithData(getScaledSize, static_cast<WPARAM>(PixelsPerInch), size, answered) || !answered)
+  if (!SendWithData(Window(), getScaledSize, static_cast<WPARAM>(PixelsPerInch), size, answered) ||
+      !answered)
     return std::nullopt;
   return size;
+}
+
+std::optional<RECT> TProgram::AskRect(HWND Target, UINT Message) {
+  RECT rect{};
+  DWORD_PTR answered = FALSE;
+  if (!SendWithData(Target, Message, 0, rect, answered) || !answered) return std::nullopt;
+  return rect;
 }
 
 HWND TProgram::Window() {
@@ -375,12 +383,13 @@ void TypeText(const std::string& Characters) {
   }
 }
 
-namespace {
 std::wstring LocaleText(LCTYPE Item) {
   wchar_t text[80] = L"";
   GetLocaleInfoW(LOCALE_USER_DEFAULT, Item, text, 80);
   return text;
 }
+
+namespace {
 
 // The fields of a date or time format in the order they stand, by their letter.
 std::wstring FieldOrder(const std::wstring& Format, const std::wstring& Letters) {

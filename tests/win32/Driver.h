@@ -97,11 +97,15 @@ public:
   // Asks the main window, as Windows 10 1703 and later do before a change of density, what
   // size it will have at PixelsPerInch; none where it did not answer.
   std::optional<SIZE> AskScaledSize(int PixelsPerInch);
+  // Sends Message to a window of the program, which answers with a rectangle it fills in
+  // (MCM_GETMINREQRECT); none where it did not answer.
+  std::optional<RECT> AskRect(HWND Window, UINT Message);
 
 private:
-  // Sends Message with a pointer to a copy of Data in the program's memory, and reads the
-  // copy back into Data; false where it could not be sent, else Result is the answer.
-  template <class T> bool SendWithData(UINT Message, WPARAM WParam, T& Data, DWORD_PTR& Result);
+  // Sends Message to Target with a pointer to a copy of Data in the program's memory, and
+  // reads the copy back into Data; false where it could not be sent, else Result is the answer.
+  template <class T>
+  bool SendWithData(HWND Target, UINT Message, WPARAM WParam, T& Data, DWORD_PTR& Result);
 
   PROCESS_INFORMATION process_{};
   std::wstring errorsPath_;
@@ -117,6 +121,9 @@ void Click(HWND Window); // in the middle
 void PressKey(WORD Key, bool Shift = false);
 void PressChord(WORD Modifier, WORD Key); // Key pressed while Modifier (VK_CONTROL, ...) is held
 void TypeText(const std::string& Characters); // Shift held where the keyboard needs it
+
+// One of the user's regional settings (LOCALE_SSHORTDATE, ...), as this process has it.
+std::wstring LocaleText(LCTYPE Item);
 
 // A date and a time of day as the user's formats show them, and so as the pickers do.
 std::string ShortDateText(const TDateParts& Date);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -173,6 +176,84 @@ RECT SuggestedFor(HWND Window, const SIZE& Size) {
   return {left, top, left + Size.cx, top + Size.cy};
 }
 
+// A date picker's calendar while it is down.
+HWND CalendarOf(HWND Picker) {
+  const auto calendar = reinterpret_cast<HWND>(SendMessageW(Picker, DTM_GETMONTHCAL, 0, 0));
+  return calendar && IsWindowVisible(calendar) ? calendar : nullptr;
+}
+
+// A click on the picker's drop-down button, as often as a busy machine lets the program miss
+// one, until the calendar is Down (or not); whether it then is.
+bool ClickTheArrowUntil(HWND Picker, bool Down) {
+  RECT client{};
+  GetClientRect(Picker, &client);
+  const auto done = [&] { return (CalendarOf(Picker) != nullptr) == Down; };
+  for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+    ClickAt(Picker, {client.right - 6, client.bottom / 2});
+    WaitUntil(done, 3s);
+  }
+  return done();
+}
+
+// The calendar, down; null when it never came.
+HWND DropDown(HWND Picker) {
+  ClickTheArrowUntil(Picker, true);
+  return CalendarOf(Picker);
+}
+
+// Wine's calendar stays down on Esc, which Windows' takes: the arrow closes both.
+void CloseUp(HWND Picker) {
+  EXPECT_TRUE(ClickTheArrowUntil(Picker, false)) << "the calendar stayed down";
+}
+
+// The calendar cuts nothing off: its window holds what the control says a month and its
+// "Today" line need in its font now.
+void ExpectWhole(TProgram& Program, HWND Calendar) {
+  const std::optional<RECT> needed = Program.AskRect(Calendar, MCM_GETMINREQRECT);
+  ASSERT_TRUE(needed) << "the calendar did not say what size it needs";
+  const auto today = static_cast<LONG>(SendMessageW(Calendar, MCM_GETMAXTODAYWIDTH, 0, 0));
+  RECT frame{};
+  GetWindowRect(Calendar, &frame);
+  EXPECT_GE(frame.right - frame.left, std::max(needed->right, today)) << "the calendar is cut";
+  EXPECT_GE(frame.bottom - frame.top, needed->bottom) << "the calendar is cut";
+}
+
+// The last calendar font the program noted, "calendar font <height>".
+std::string LastCalendarFont(const TProgram& Program) {
+  const std::string errors = Program.Errors();
+  const auto at = errors.rfind("calendar font ");
+  return at == std::string::npos ? "none" : errors.substr(at, errors.find('\n', at) - at);
+}
+
+// Each date picker's calendar, dropped down twice, comes at the same place and size both
+// times, whole, and drawn in the form's font at Density.
+void ExpectCalendarsAlikeAndWhole(TProgram& Program, int Density) {
+  const std::string font =
+      "calendar font " + std::to_string(MulDiv(DesignedFontHeight, Density, DesignedDensity));
+  for (TControlName name : {DateTimePicker1, DateTimePicker2}) {
+    SCOPED_TRACE(name == DateTimePicker1 ? "DateTimePicker1" : "DateTimePicker2");
+    const HWND picker = Program.Control(name);
+    RECT frames[2]{};
+    for (RECT& frame : frames) {
+      // Down already, it would be one that a click meant for another control dropped down.
+      if (CalendarOf(picker)) CloseUp(picker);
+      const std::size_t noted = Program.Errors().size();
+      const HWND calendar = DropDown(picker);
+      ASSERT_TRUE(calendar) << "the calendar did not drop down";
+      // The program writes its note once it has done with the drop-down.
+      EXPECT_TRUE(WaitUntil([&] { return Program.Errors().size() > noted; }));
+      EXPECT_EQ(LastCalendarFont(Program), font);
+      GetWindowRect(calendar, &frame);
+      ExpectWhole(Program, calendar);
+      CloseUp(picker);
+    }
+    EXPECT_TRUE(EqualRect(&frames[0], &frames[1]))
+        << "the first drop-down is " << frames[0].right - frames[0].left << " x "
+        << frames[0].bottom - frames[0].top << ", the second " << frames[1].right - frames[1].left
+        << " x " << frames[1].bottom - frames[1].top;
+  }
+}
+
 } // namespace
 
 TEST(Layout, StartsWithTheLayoutOfTheScreensDensity) {
@@ -191,26 +272,12 @@ TEST(Layout, TakesTheDensityOfItsWindowsMonitor) {
   ExpectLayoutAt(program, ScreenDensity());
 }
 
-// The calendar that drops down is drawn in the form's font, at the density's height.
-TEST(Layout, TheCalendarDropsDownInTheFormsFont) {
+// The calendar drops down sized for the form's font from the first time on.
+TEST(Layout, EachCalendarDropsDownAlikeAndWholeInTheFormsFont) {
   TProgram program("calendar-font", -1, true);
   ASSERT_TRUE(program.Window());
   ASSERT_TRUE(program.CameToFront());
-  const HWND picker = program.Control(DateTimePicker1);
-  RECT client{};
-  GetClientRect(picker, &client);
-  const auto dropped = [&] { return program.Errors().find("calendar font ") != std::string::npos; };
-  // The drop-down button; a click that a busy machine lets the program miss comes again.
-  for (int attempt = 0; attempt < 3 && !dropped(); ++attempt) {
-    ClickAt(picker, {client.right - 6, client.bottom / 2});
-    WaitUntil(dropped, 3s);
-  }
-  const std::string expected =
-      "calendar font " +
-      std::to_string(MulDiv(DesignedFontHeight, ScreenDensity(), DesignedDensity));
-  EXPECT_TRUE(dropped()) << "the calendar did not drop down";
-  PressKey(VK_ESCAPE);
-  EXPECT_NE(program.Errors().find(expected + "\n"), std::string::npos) << program.Errors();
+  ExpectCalendarsAlikeAndWhole(program, ScreenDensity());
 }
 
 // Moved from monitor to monitor, the window takes the place the system suggests and lays
@@ -235,4 +302,28 @@ TEST(LayoutOnAnotherMonitor, FollowsEachMonitorsDensityAndComesBackUnchanged) {
         << outer.bottom << ", not where the system suggested";
     ExpectLayoutAt(program, density, answered);
   }
+}
+
+// The calendar follows the window to a monitor of another density: one that is down as the
+// window arrives is sized again for the new font, and each drops down in it from then on.
+TEST(LayoutOnAnotherMonitor, TheCalendarsTakeTheFontOfTheNewDensity) {
+  TProgram program("calendar-font", -1, true);
+  ASSERT_TRUE(program.Window());
+  ASSERT_TRUE(program.CameToFront());
+  const int next = ScreenDensity() == 144 ? 192 : 144;
+  const HWND picker = program.Control(DateTimePicker1);
+  const HWND calendar = DropDown(picker);
+  ASSERT_TRUE(calendar) << "the calendar did not drop down";
+  RECT before{}, after{};
+  GetWindowRect(calendar, &before);
+  const std::optional<SIZE> answered = program.AskScaledSize(next);
+  ASSERT_TRUE(answered) << "the window did not say what size it would have";
+  ASSERT_TRUE(program.SendDensityChange(next, SuggestedFor(program.Window(), *answered)));
+  GetWindowRect(calendar, &after);
+  const LONG grown = (after.right - after.left) - (before.right - before.left);
+  EXPECT_TRUE(next > ScreenDensity() ? grown > 0 : grown < 0)
+      << "the calendar did not follow the font to " << next << " dpi: " << grown << " wider";
+  ExpectWhole(program, calendar);
+  CloseUp(picker);
+  ExpectCalendarsAlikeAndWhole(program, next);
 }
