@@ -86,13 +86,13 @@ class Heard:
         except AssertionError:
             pass  # the caller reports what was said
 
-    def since_last(self, expected=None):
-        """What has been spoken since the last call: once expected has been said, if given,
-        and Orca has gone quiet."""
+    def since_last(self, expected=None, within=EXPECTED_WITHIN):
+        """What has been spoken since the last call: once expected has been said, if given
+        (within that many seconds), and Orca has gone quiet."""
         if expected is not None:
             try:
                 wait_for(lambda: expected in self._lines()[self.read:], repr(expected),
-                         seconds=EXPECTED_WITHIN)
+                         seconds=within)
             except AssertionError:
                 pass  # the caller reports what was said instead
         last, still = None, time.monotonic()

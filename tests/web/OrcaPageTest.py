@@ -150,9 +150,12 @@ def read_by_lines(heard):
 
 
 def say_all(heard):
-    """The whole page read from the top (Orca's say all, the keypad's plus)."""
+    """The whole page read from the top (Orca's say all, the keypad's plus). Orca hands it to
+    speech-dispatcher a line at a time, each once the last is spoken: about ninety commands
+    of the test's speech module, which a busy machine runs slowly."""
     key("ctrl+Home")(heard)
-    return key("KP_Add", expected=SHOWN["Milliseconds"])(heard)
+    keys("KP_Add")
+    return heard.since_last(SHOWN["Milliseconds"], within=120)
 
 
 # The walk, as a user makes it: what the user does, how, and what must be true of what Orca
