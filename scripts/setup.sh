@@ -16,7 +16,7 @@ packages=(
   orca speech-dispatcher openbox
   desktop-file-utils appstream lintian librsvg2-bin weston qt6-wayland hyperfine python3
   clang-14 libclang-rt-14-dev clang-tidy cppcheck valgrind
-  emscripten node-terser chromium-headless-shell python3-websocket
+  emscripten node-terser chromium-headless-shell chromium python3-websocket
   firefox-esr gir1.2-webkit2-4.1 python3-gi python3-gi-cairo
 )
 

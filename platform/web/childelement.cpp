@@ -32,26 +32,39 @@ void Listen(const TElement& Element, const char* Type, TEventTarget& Target) {
   spanulo_listen(Element.Handle(), Type, &Target);
 }
 
-TChildElement::TChildElement(const TControl& Control, TFormPeer& Parent, const char* Tag)
+TChildElement::TChildElement(const TControl& Control, TFormPeer& Parent, const char* Tag,
+                             TGrouping Grouping)
     : name_(Control.Name()), element_(Tag) {
   element_.SetAttribute("id", name_);
+  if (Grouping == TGrouping::NamedGroup) {
+    group_.emplace("div");
+    group_->SetAttribute("class", "spanulo-group");
+    group_->SetAttribute("role", "group");
+    group_->Append(element_);
+  }
   Move(Control.BoundsRect());
-  TNativeForm::Of(Parent).Element().Append(element_);
+  TNativeForm::Of(Parent).Element().Append(Placed());
 }
 
 // In layout units: the style rules place the element at the form's text scale.
 void TChildElement::Move(const TRect& Bounds) const {
-  element_.SetStyle("--l", IntToStr(Bounds.Left));
-  element_.SetStyle("--t", IntToStr(Bounds.Top));
-  element_.SetStyle("--w", IntToStr(Bounds.Width));
-  element_.SetStyle("--h", IntToStr(Bounds.Height));
+  const TElement& placed = Placed();
+  placed.SetStyle("--l", IntToStr(Bounds.Left));
+  placed.SetStyle("--t", IntToStr(Bounds.Top));
+  placed.SetStyle("--w", IntToStr(Bounds.Width));
+  placed.SetStyle("--h", IntToStr(Bounds.Height));
 }
 
+// The element keeps the name too: it is what the browser's own accessibility checks and
+// tools look for on a form field.
 void TChildElement::ChangeAccessibleName(const std::string& Name) const {
-  if (Name.empty())
-    element_.RemoveAttribute("aria-label");
-  else
-    element_.SetAttribute("aria-label", Name);
+  for (const TElement* named : {&element_, group_ ? &*group_ : nullptr}) {
+    if (!named) continue;
+    if (Name.empty())
+      named->RemoveAttribute("aria-label");
+    else
+      named->SetAttribute("aria-label", Name);
+  }
 }
 
 } // namespace WebBackend

@@ -5,6 +5,7 @@
 #include "Peers.h"
 #include "handles.h"
 
+#include <optional>
 #include <string>
 
 class TControl;
@@ -28,11 +29,18 @@ protected:
 // element leaves the page with its owner, and the listener with it.
 void Listen(const TElement& Element, const char* Type, TEventTarget& Target);
 
+// How a control's element stands on its form: by itself, or inside a group of its own that
+// carries the control's accessible name too. A group is for an element whose own name some
+// browsers do not pass on to the parts that take the focus (a date input's fields in Firefox):
+// a screen reader names a group as the focus enters it, in every browser.
+enum class TGrouping { Alone, NamedGroup };
+
 class TChildElement {
 public:
   // A new element of the tag Tag on the form Parent, at Control's bounds, named by its
   // component name (the tests find it by that).
-  TChildElement(const TControl& Control, TFormPeer& Parent, const char* Tag);
+  TChildElement(const TControl& Control, TFormPeer& Parent, const char* Tag,
+                TGrouping Grouping = TGrouping::Alone);
 
 protected:
   const TElement& Element() const noexcept { return element_; }
@@ -42,8 +50,12 @@ protected:
   void ChangeAccessibleName(const std::string& Name) const;
 
 private:
+  // What stands at the control's place on the form: its group, or else the element.
+  const TElement& Placed() const noexcept { return group_ ? *group_ : element_; }
+
   std::string name_;
   TElement element_;
+  std::optional<TElement> group_; // goes first, and takes the element out of the page with it
 };
 
 // A peer of the class library whose bounds and text are those of its element.

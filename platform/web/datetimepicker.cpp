@@ -1,6 +1,8 @@
 // A date picker (<input type="date">: the browser's own fields in the user's date format,
 // and its calendar) or a time picker (<input type="time">, with seconds). The user edits
-// the input's own fields; no free text is ever parsed.
+// the input's own fields; no free text is ever parsed. A date input stands in a group of its
+// name: Firefox names neither its fields nor the input as the focus enters them, only a
+// group around them (its time input is such a group itself).
 #include "Backend.h"
 #include "ComCtrls.h"
 #include "SysUtils.h"
@@ -14,8 +16,10 @@ class TNativePicker final : public WebBackend::TNativeControl<TPickerPeer>,
                             public WebBackend::TEventTarget {
 public:
   TNativePicker(TDateTimePicker& Picker, TFormPeer& Parent)
-      : TNativeControl(Picker, Parent, "input"), picker_(Picker),
-        isTime_(Picker.Kind() == TDateTimeKind::dtkTime) {
+      : TNativeControl(Picker, Parent, "input",
+                       Picker.Kind() == TDateTimeKind::dtkTime ? WebBackend::TGrouping::Alone
+                                                               : WebBackend::TGrouping::NamedGroup),
+        picker_(Picker), isTime_(Picker.Kind() == TDateTimeKind::dtkTime) {
     if (isTime_) {
       Element().SetAttribute("type", "time");
       Element().SetAttribute("step", "1"); // whole seconds, shown

@@ -38,6 +38,23 @@ EM_JS(void, spanulo_mark_painted, (), {
     });
   });
 });
+// A live region tells what is added to it. Each message comes into the empty region whole,
+// with a no-break space after every second one, which is not spoken: a screen reader drops
+// an addition that repeats the last one word for word, and a user who presses again waits
+// to hear the result again. The browsers hand the addition to assistive technologies as
+// they draw the frame that shows it; once the frame after it has begun, and one more, the
+// region is emptied, so that reading the page (browse mode, say all) finds every result
+// once, where it stands, and the page's first load tells nothing.
+EM_JS(void, spanulo_announce, (int handle, const char* message), {
+  var region = SpanuloPage.get(handle);
+  var told = (region.spanuloTold = (region.spanuloTold || 0) + 1);
+  region.textContent = UTF8ToString(message) + (told % 2 ? "" : String.fromCharCode(160));
+  var frames = 3;
+  requestAnimationFrame(function empty() {
+    if (--frames > 0) return requestAnimationFrame(empty);
+    if (region.spanuloTold == told) region.textContent = "";
+  });
+});
 // The controls were created in tab order, which is also their order in the page. A visitor
 // who has already gone into the form drawn before the program ran keeps the focus there.
 EM_JS(void, spanulo_focus_first, (int handle), {
@@ -132,7 +149,7 @@ std::string CssFont(const TFont& Font) {
 
 TNativeForm::TNativeForm(TForm& Form)
     : form_(Form), element_("div"), caption_("h1"), drawn_(ReferenceElement("spanulo-drawn")),
-      asked_(ReferenceElement("spanulo-asked")) {
+      asked_(ReferenceElement("spanulo-asked")), announcer_("div") {
   element_.SetAttribute("id", Form.Name());
   element_.SetAttribute("class", "spanulo-form");
   element_.SetStyle("background", CssBackground(Form.Color()));
@@ -143,6 +160,11 @@ TNativeForm::TNativeForm(TForm& Form)
   element_.Append(caption_);
   element_.Append(drawn_);
   element_.Append(asked_);
+  announcer_.SetAttribute("class", "spanulo-heard");
+  // Not atomic: a screen reader takes the text the event brings, not what the region holds
+  // by the time it speaks, which may be nothing again.
+  announcer_.SetAttribute("aria-live", "polite");
+  element_.Append(announcer_);
   SetText(Form.Caption());
   SetClientSize({Form.ClientWidth(), Form.ClientHeight()});
   // In the page from the start, so that text is measured as it will be laid out, but seen
@@ -169,6 +191,22 @@ void TNativeForm::SetText(const std::string& Text) {
 TSize TNativeForm::TextExtent(const std::string& Text) const {
   const int extent = spanulo_text_extent(element_.Handle(), font_.c_str(), Text.c_str());
   return {extent / 65'536, extent % 65'536};
+}
+
+namespace {
+// A press's results are one sentence: "Hours: 1, Minutes: 60, Seconds: 3600, ...".
+std::string Sentence(std::string Message) {
+  if (!Message.empty() && Message.back() != '.') Message += '.';
+  return Message;
+}
+} // namespace
+
+void TNativeForm::Announce(const std::string& Message) noexcept {
+  try {
+    spanulo_announce(announcer_.Handle(), Sentence(Message).c_str());
+  } catch (...) {
+    // Unheard is better than an error box in the middle of the screen reader's speech.
+  }
 }
 
 // In layout units: the style rules draw them at the text scale.

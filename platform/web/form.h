@@ -24,9 +24,9 @@ public:
   int PixelsPerInch() const override { return 96; }
   void SetClientSize(const TSize& Size) override;
   void SetFont(const TFont& Font) override;
-  // Each result's label is a polite live region of its own that tells every new result as
-  // it comes, repeated ones too (label.cpp): a second telling here would be heard twice.
-  void Announce(const std::string& /*Message*/) noexcept override {}
+  // As one sentence, in a polite live region of the form's that only assistive technologies
+  // see, and that holds nothing once it has been told.
+  void Announce(const std::string& Message) noexcept override;
   void Show() override;
   // The controls' elements are their peers' own, and leave the page with them.
   void ReleaseWindows() noexcept override {}
@@ -37,10 +37,11 @@ public:
 private:
   TForm& form_;
   TElement element_;
-  TElement caption_; // the page's heading
-  TElement drawn_;   // a reference line in the form's font as the browser draws it...
-  TElement asked_;   // ...and at ten times the size the form asks for
-  std::string font_; // the form's font, as CSS writes it
+  TElement caption_;   // the page's heading
+  TElement drawn_;     // a reference line in the form's font as the browser draws it...
+  TElement asked_;     // ...and at ten times the size the form asks for
+  TElement announcer_; // the live region that tells what a press has brought
+  std::string font_;   // the form's font, as CSS writes it
 };
 
 // The CSS font of a description's font: its face, then the condensed DejaVu face (whose

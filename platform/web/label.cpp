@@ -1,5 +1,6 @@
 // A label: text that takes no focus. The core sizes it to its caption. A label that shows a
-// result is a polite live region heard with its caption: "Days between: 6".
+// result is plain text too, read after its caption as it stands ("Days between: 6"); each
+// new result is told by the form (form.cpp), so nothing of a label is heard twice.
 #include "Backend.h"
 #include "StdCtrls.h"
 #include "SysUtils.h"
@@ -22,55 +23,31 @@ const char* TextAlign(TAlignment Alignment) {
 
 class TNativeLabel final : public WebBackend::TNativeControl<TLabelPeer> {
 public:
-  TNativeLabel(const TLabel& Label, TFormPeer& Parent)
-      : TNativeControl(Label, Parent, "span"), shown_("span") {
+  TNativeLabel(const TLabel& Label, TFormPeer& Parent) : TNativeControl(Label, Parent, "span") {
     Element().SetAttribute("class", "spanulo-label");
     Element().SetStyle("text-align", TextAlign(Label.Alignment()));
-    Element().Append(shown_);
-    shown_.SetText(Label.Caption());
+    Element().SetText(Label.Caption());
   }
 
   void SetText(const std::string& Text) override {
     if (TestHooks::Active(TestHooks::TSwitch::LabelText))
       throw EOSError("the test fault label-text made setting the text of " + Name() + " fail");
-    shown_.SetText(Text);
+    Element().SetText(Text);
   }
 
-  // A readout's name is what is heard of it: its caption and its result. Each one it is
-  // given is a result the user asked for, heard again even when it repeats the last, so it
-  // comes as new text of the live region.
+  // A readout's name is its caption and its result, which the page reads as they stand: a
+  // name of its own would be read in their place, or besides them.
   void SetAccessibleName(const std::string& Name) override {
-    ChangeAccessibleName(Name);
-    name_ = Name;
-    if (live_) Hear(name_);
+    if (!readout_) ChangeAccessibleName(Name);
   }
 
-  // What the eye reads, the result alone, is hidden from assistive technologies, which hear
-  // the caption with it instead.
   void SetCaptionLabel(TLabelPeer& /*Caption*/) override {
-    if (live_) return;
-    Element().SetAttribute("role", "status");
-    Element().SetAttribute("aria-live", "polite");
-    Element().SetAttribute("aria-atomic", "true");
-    shown_.SetAttribute("aria-hidden", "true");
-    live_ = true;
-    Hear(name_);
+    readout_ = true;
+    ChangeAccessibleName("");
   }
 
 private:
-  // The last result leaves the page as the next comes in.
-  void Hear(const std::string& Name) {
-    WebBackend::TElement heard("span");
-    heard.SetAttribute("class", "spanulo-heard");
-    heard.SetText(Name);
-    Element().Append(heard);
-    heard_ = std::move(heard);
-  }
-
-  WebBackend::TElement shown_;
-  WebBackend::TElement heard_ = WebBackend::TElement::Adopt(0);
-  std::string name_;
-  bool live_ = false;
+  bool readout_ = false;
 };
 
 } // namespace

@@ -25,9 +25,9 @@ TToolkit* current = nullptr;
 // form's text scale, and draws its text in the form's font (form controls take the
 // browser's own unless told). A label is never narrower than its text. The form's face and
 // its text are a legible system pair (page.js chooses), buttons have the system's edge, and
-// a narrow screen draws the text at least at the size phones keep legible. A result is
-// heard with its caption from a part of it that only assistive technologies see.
-// (Written tight: every byte is downloaded.)
+// a narrow screen draws the text at least at the size phones keep legible. An input in a
+// group fills it. What a press brings is told from a part of the form that only assistive
+// technologies see. (Written tight: every byte is downloaded.)
 constexpr const char* Rules =
     ":root{--spanulo-face:ButtonFace;--spanulo-face-text:ButtonText}"
     ".spanulo-canvas{--spanulo-face:Canvas;--spanulo-face-text:CanvasText}"
@@ -45,6 +45,8 @@ constexpr const char* Rules =
     "padding:0 4px}"
     ".spanulo-form>button:hover{box-shadow:inset 0 0 0 1px ButtonBorder}"
     ".spanulo-form>button:active{background:var(--spanulo-face-text);color:var(--spanulo-face)}"
+    ".spanulo-group>*{display:block;width:100%;height:100%;box-sizing:border-box;margin:0;"
+    "font:inherit}"
     ".spanulo-label{white-space:pre;line-height:normal;padding:0;min-width:max-content}"
     ".spanulo-heard,.spanulo-caption{position:absolute;width:1px;height:1px;overflow:hidden;"
     "clip-path:inset(50%);white-space:nowrap}"

@@ -10,6 +10,7 @@ what it is given to speak to a file, Orca with its debug output in a file, and t
 --record prints what Orca says at each step
 of the walk instead of checking it.
 """
+import contextlib
 import os
 import subprocess
 import sys
@@ -27,6 +28,15 @@ HEARD = None  # what speech-dispatcher was given, once it runs
 def start(command, **options):
     return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             **options)
+
+
+def stop(process, grace=10):
+    process.terminate()
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def speech_dispatcher(folder, heard):
@@ -72,13 +82,13 @@ class Heard:
         except AssertionError:
             pass  # the caller reports what was said
 
-    def since_last(self, expected=None):
-        """What has been spoken since the last call: once expected has been said, if given,
-        and Orca has gone quiet."""
+    def since_last(self, expected=None, within=EXPECTED_WITHIN):
+        """What has been spoken since the last call: once expected has been said, if given
+        (within that many seconds), and Orca has gone quiet."""
         if expected is not None:
             try:
                 wait_for(lambda: expected in self._lines()[self.read:], repr(expected),
-                         seconds=EXPECTED_WITHIN)
+                         seconds=within)
             except AssertionError:
                 pass  # the caller reports what was said instead
         last, still = None, time.monotonic()
@@ -94,13 +104,69 @@ class Heard:
 
 def orca(folder):
     """Orca with a settings folder of its own and its debug output in a file. Orca refuses to
-    start while another Orca of the same user runs, in whatever session: it waits its turn."""
+    start while another Orca of the same user runs, in whatever session: it waits its turn,
+    also for one started without the machine's lock."""
     wait_for(lambda: subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                     stdout=subprocess.DEVNULL).returncode != 0,
-             "another Orca of this user to end", seconds=90)
+             "another Orca of this user to end", seconds=300)
     prefs = os.path.join(folder, "orca")
     os.makedirs(prefs)
     return start(["orca", "-u", prefs, "--debug-file", os.path.join(folder, "orca-debug.out")])
+
+
+@contextlib.contextmanager
+def running(process):
+    """The process, stopped when the block ends."""
+    try:
+        yield process
+    finally:
+        stop(process)
+
+
+def activate_window(title):
+    """Waits for a window whose title matches the pattern title, and activates it."""
+    def window():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                               capture_output=True, text=True, timeout=30).stdout.split()
+        return found[0] if found else None
+    subprocess.run(["xdotool", "windowactivate", "--sync", wait_for(window, title, seconds=90)],
+                   check=True, timeout=30)
+
+
+@contextlib.contextmanager
+def screen_reader():
+    """What a blind user's desktop runs: the accessibility bus, a window manager,
+    speech-dispatcher writing what it is given to a file, and Orca (run-orca-test.sh holds the
+    machine's Orca lock around it). Yields what is heard, once Orca has said it is on."""
+    global HEARD
+    # Inside the test's own home, which goes with the test.
+    folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
+    heard = HEARD = Heard(os.path.join(folder, "heard.txt"))
+    helpers = [start_accessibility_bus()]
+    try:
+        helpers.append(start(["openbox", "--sm-disable"]))
+        helpers.append(speech_dispatcher(folder, heard.path))
+        process = orca(folder)
+        try:
+            heard.since_last("Screen reader on.")
+            yield heard
+        finally:
+            # After a say all, Orca waits long for speech-dispatcher's generic module to
+            # tell how far it has read, which it never does, before it takes a signal.
+            stop(process, grace=2)
+    finally:
+        for helper in reversed(helpers):
+            stop(helper)
+
+
+def report(problems, record, summary):
+    """The walk's problems on the error stream, or summary when there were none; the exit
+    code."""
+    for problem in problems:
+        print("FAIL:", problem, file=sys.stderr)
+    if not problems and not record:
+        print(summary)
+    return 1 if problems else 0
 
 
 def keys(*names):
@@ -268,36 +334,13 @@ def main():
         return 2
     program_path = os.path.abspath(sys.argv[1])
     record = "--record" in sys.argv
-    # Inside the test's own home, which goes with the test.
-    folder = tempfile.mkdtemp(prefix="orca-test-", dir=os.environ["HOME"])
-    global HEARD
-    heard = HEARD = Heard(os.path.join(folder, "heard.txt"))
-    helpers = [start_accessibility_bus()]
-    try:
-        helpers.append(start(["openbox", "--sm-disable"]))
-        helpers.append(speech_dispatcher(folder, heard.path))
-        helpers.append(orca(folder))
-        heard.since_last("Screen reader on.")
-        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                           QT_QPA_PLATFORM="xcb", LC_ALL="en_US.UTF-8")
-        helpers.append(start([program_path], env=environment))
-        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                 "^Spanulo$"], check=True, capture_output=True, text=True,
-                                timeout=30).stdout.split()[0]
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=30)
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                       LC_ALL="en_US.UTF-8")
+    with screen_reader() as heard, running(start([program_path], env=environment)):
+        activate_window("^Spanulo$")
         problems = walk(heard, record)
-        for problem in problems:
-            print("FAIL:", problem, file=sys.stderr)
-        if not problems and not record:
-            print(f"Orca said what a user must hear at each of the {len(WALK)} steps")
-        return 1 if problems else 0
-    finally:
-        for helper in reversed(helpers):
-            helper.terminate()
-            try:
-                helper.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                helper.kill()
+    return report(problems, record,
+                  f"Orca said what a user must hear at each of the {len(WALK)} steps")
 
 
 if __name__ == "__main__":

@@ -94,6 +94,23 @@ class PageCase(unittest.TestCase):
         self.browser.click_element(picker, x_offset=10)  # the first field, the hour
         self.browser.type(time_keys(self.browser.name, time))
 
+    # The live region through which the form tells assistive technologies what each press
+    # has brought.
+    ANNOUNCER = "document.querySelector('#Form1 [aria-live]')"
+
+    def listen(self):
+        """From now on, each text the form tells, in order (it empties the region after)."""
+        self.browser.evaluate(
+            f"(() => {{ const told = window.told = [], region = {self.ANNOUNCER}; "
+            "new MutationObserver(() => { const t = region.textContent.trim(); "
+            "if (t) told.push(t); }).observe(region, "
+            "{childList: true, characterData: true, subtree: true}); return true; })()")
+
+    def told(self, count):
+        """The first count texts told since listen()."""
+        self.browser.wait_for(f"told.length >= {count}")
+        return self.browser.evaluate("told")
+
     def value(self, picker):
         return self.browser.value_of(picker)
 
@@ -155,6 +172,7 @@ class ScenarioTest(PageCase):
         for keys in ["02/29/1900", None]:
             with self.subTest(keys or "an emptied field"):
                 self.load()
+                self.listen()
                 self.browser.click_element("DateTimePicker1", x_offset=10)
                 if keys:
                     self.browser.type(keys)
@@ -166,13 +184,8 @@ class ScenarioTest(PageCase):
                 self.assertTrue(self.shows_a_whole_date("DateTimePicker1"))
                 days = self.days_between_shown()
                 self.assertEqual(self.browser.text_of("lblDays"), days)
-                if self.browser.name != "chromium":
-                    continue
-                # A listener gets the same answer as the eye (Chromium's tree).
-                self.browser.send("Accessibility.enable")
-                names = [n.get("name", {}).get("value") for n in
-                         self.browser.send("Accessibility.getFullAXTree")["nodes"]]
-                self.assertIn(f"Days between: {days}", names)
+                # A listener gets the same answer as the eye.
+                self.assertEqual(self.told(1), [f"Days between: {days}."])
 
 
 class KeyboardTest(PageCase):
@@ -284,8 +297,17 @@ class TypedEntryTest(unittest.TestCase):
 
 class AccessibilityTest(PageCase):
     def tree(self):
+        """The browser's accessibility tree in reading order, without what it ignores."""
         self.browser.send("Accessibility.enable")
-        return self.browser.send("Accessibility.getFullAXTree")["nodes"]
+        nodes = self.browser.send("Accessibility.getFullAXTree")["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+        ordered, pending = [], [nodes[0]["nodeId"]]
+        while pending:
+            node = by_id.get(pending.pop())
+            if node:
+                ordered.append(node)
+                pending.extend(reversed(node.get("childIds", [])))
+        return [n for n in ordered if not n.get("ignored")]
 
     @staticmethod
     def name(node):
@@ -295,36 +317,59 @@ class AccessibilityTest(PageCase):
     def role(node):
         return node.get("role", {}).get("value", "")
 
-    def test_every_control_and_result_is_named_and_the_results_are_live(self):
+    @staticmethod
+    def properties(node):
+        return {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
+
+    def press_for_results(self):
         self.set_time("DateTimePicker3", [10, 30, 15, 0])
         self.set_time("DateTimePicker4", [12, 45, 50, 0])
         self.browser.click_element("Button2")
-        nodes = [n for n in self.tree() if not n.get("ignored")
-                 and self.role(n) not in ("StaticText", "InlineTextBox")]
-        names = {self.name(n): n for n in nodes}
-        for name, role in [("First date", "Date"), ("Second date", "Date"),
-                           ("First time", "InputTime"), ("Second time", "InputTime"),
-                           ("Calculate days between the dates", "button"),
-                           ("Calculate the time difference", "button"),
-                           ("Days between: 0", "status"), ("Hours: 2", "status"),
-                           ("Minutes: 135", "status"), ("Seconds: 8135", "status"),
-                           ("Milliseconds: 8135000", "status")]:
+        # What a press tells leaves the page once it has been told.
+        self.browser.wait_for(f"{self.ANNOUNCER}.textContent === ''")
+
+    def test_every_control_is_named_and_each_result_read_once_after_its_caption(self):
+        self.press_for_results()
+        nodes = self.tree()
+        names = {}
+        for node in nodes:
+            names.setdefault(self.name(node), []).append(self.role(node))
+        # A date input stands in a group of its name, which every browser passes on.
+        for name, roles in [("First date", ["group", "Date"]), ("Second date", ["group", "Date"]),
+                            ("First time", ["InputTime"]), ("Second time", ["InputTime"]),
+                            ("Calculate days between the dates", ["button"]),
+                            ("Calculate the time difference", ["button"])]:
             with self.subTest(name):
-                self.assertIn(name, names)
-                self.assertEqual(self.role(names[name]), role)
-        # Our controls, not the buttons the browser puts inside its inputs to open a picker.
-        focusable = [self.name(n) for n in nodes
-                     if self.role(n) in ("Date", "InputTime", "button")
-                     and not self.name(n).startswith("Show ")]
-        self.assertEqual(len(focusable), len(set(focusable)), "two controls share a name")
-        live = [n for n in nodes if self.role(n) == "status"]
-        for node in live:
-            properties = {p["name"]: p["value"].get("value") for p in node.get("properties", [])}
-            self.assertEqual(properties.get("live"), "polite", self.name(node))
-        # The eye's result alone is not heard twice.
-        texts = [self.name(n) for n in self.tree() if not n.get("ignored")
-                 and self.role(n) == "StaticText"]
-        self.assertNotIn("8135", texts)
+                self.assertEqual(names.get(name), roles)
+        # The captions and results are plain text, in reading order, each read once.
+        texts = [self.name(n) for n in nodes if self.role(n) == "StaticText"]  # not their boxes
+        pairs = ["Days between:", "0", "Hours", "2", "Minutes", "135", "Seconds", "8135",
+                 "Milliseconds", "8135000"]
+        first = texts.index(pairs[0]) if pairs[0] in texts else -1
+        self.assertEqual(texts[first:first + len(pairs)], pairs, texts)
+        # Nothing else reads a result with its caption (a name, a region still holding it).
+        for caption in pairs[::2]:
+            with self.subTest(caption):
+                self.assertEqual(texts.count(caption), 1, texts)
+                told = caption.rstrip(":") + ": "
+                self.assertEqual([self.name(n) for n in nodes if told in self.name(n)], [])
+        # One live region, polite and not atomic (a screen reader takes what the event
+        # brings), with nothing in it between presses.
+        live = [n for n in nodes if "live" in self.properties(n)]
+        self.assertEqual(len(live), 1)
+        self.assertEqual(self.properties(live[0]).get("live"), "polite")
+        self.assertFalse(self.properties(live[0]).get("atomic"))
+
+    def test_each_press_is_told_once_as_one_sentence_and_again_when_it_repeats(self):
+        self.assertEqual(self.browser.evaluate(f"{self.ANNOUNCER}.textContent"), "")
+        self.listen()
+        self.set_date("DateTimePicker1", [2000, 6, 10])
+        self.browser.click_element("Button1")
+        self.browser.click_element("Button1")
+        self.press_for_results()
+        self.assertEqual(self.told(3), [
+            "Days between: 6.", "Days between: 6.",
+            "Hours: 2, Minutes: 135, Seconds: 8135, Milliseconds: 8135000."])
 
 
 class LayoutTest(PageCase):
