@@ -11,6 +11,7 @@ what it is given to speak to a file, Orca with its debug output in a file, and t
 of the walk instead of checking it.
 """
 import contextlib
+import json
 import os
 import subprocess
 import sys
@@ -102,15 +103,20 @@ class Heard:
         return new
 
 
-def orca(folder):
-    """Orca with a settings folder of its own and its debug output in a file. Orca refuses to
-    start while another Orca of the same user runs, in whatever session: it waits its turn,
-    also for one started without the machine's lock."""
+def orca(folder, app_settings=None):
+    """Orca with a settings folder of its own and its debug output in a file; app_settings
+    maps an application's name (as it gives it on the bus) to the settings Orca's preferences
+    dialog would keep for it. Orca refuses to start while another Orca of the same user runs,
+    in whatever session: it waits its turn, also for one started without the machine's
+    lock."""
     wait_for(lambda: subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                     stdout=subprocess.DEVNULL).returncode != 0,
              "another Orca of this user to end", seconds=300)
     prefs = os.path.join(folder, "orca")
-    os.makedirs(prefs)
+    os.makedirs(os.path.join(prefs, "app-settings"))
+    for app, general in (app_settings or {}).items():
+        with open(os.path.join(prefs, "app-settings", f"{app}.conf"), "w") as conf:
+            json.dump({"profiles": {"default": {"general": general}}}, conf)
     return start(["orca", "-u", prefs, "--debug-file", os.path.join(folder, "orca-debug.out")])
 
 
@@ -134,7 +140,7 @@ def activate_window(title):
 
 
 @contextlib.contextmanager
-def screen_reader():
+def screen_reader(app_settings=None):
     """What a blind user's desktop runs: the accessibility bus, a window manager,
     speech-dispatcher writing what it is given to a file, and Orca (run-orca-test.sh holds the
     machine's Orca lock around it). Yields what is heard, once Orca has said it is on."""
@@ -146,7 +152,7 @@ def screen_reader():
     try:
         helpers.append(start(["openbox", "--sm-disable"]))
         helpers.append(speech_dispatcher(folder, heard.path))
-        process = orca(folder)
+        process = orca(folder, app_settings)
         try:
             heard.since_last("Screen reader on.")
             yield heard

@@ -12,7 +12,6 @@ each step of the walk instead of checking it.
 """
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 import time
@@ -51,6 +50,11 @@ def firefox(url, profile):
 
 
 BROWSERS = {"chromium": chromium, "firefox": firefox}
+# Orca reads a page aloud as it loads where the focus is not in a field (Firefox: the focus
+# comes once the program runs). That reading is off here, as Orca's preferences allow: on a
+# busy machine it was seen to stop half-way and never end, and Orca then stayed in browse
+# mode, where the digits typed next are its own commands.
+ORCA_SETTINGS = {"firefox": {"Firefox": {"sayAllOnLoad": False}}}
 
 
 CAPTIONS = ["Days between:", "Hours", "Minutes", "Seconds", "Milliseconds"]
@@ -134,7 +138,7 @@ def typing(text):
 
 def loaded(heard):
     """What Orca says as the page loads: its page summary, then the first date that has the
-    focus, or (Firefox, where the focus comes after the page has loaded) the whole page."""
+    focus."""
     return heard.since_last("Finished loading Spanulo.")
 
 
@@ -150,10 +154,17 @@ def read_by_lines(heard):
 
 
 def say_all(heard):
-    """The whole page read from the top (Orca's say all, the keypad's plus). Orca hands it to
-    speech-dispatcher a line at a time, each once the last is spoken: about ninety commands
-    of the test's speech module, which a busy machine runs slowly."""
-    key("ctrl+Home")(heard)
+    """The results read by say all (the keypad's plus), as a user reads on from the first
+    caption once browse mode has found it: up a line at a time from the end of the page to
+    "Days between:", then say all. Orca hands say all to speech-dispatcher a line at a time,
+    each once the last is spoken; begun at the top of the page, through every field and
+    button, it was seen on a busy machine to stop half-way in Firefox and never end."""
+    said = key("ctrl+End")(heard)
+    for _ in range(16):
+        if CAPTIONS[0] in [line.strip() for line in spoken(said)]:
+            break
+        heard.after(lambda: keys("Up"))
+        said = heard.since_last()
     keys("KP_Add")
     return heard.since_last(SHOWN["Milliseconds"], within=120)
 
@@ -163,7 +174,7 @@ def say_all(heard):
 WALK = [
     ("the page loads", loaded, silent),
     # The focus is in the first date's first field; going there and back by keys puts Orca
-    # in focus mode wherever its say all on load left it.
+    # in focus mode.
     ("Tab: from the first date's month to its day", key("Tab"), named("Day")),
     ("Shift+Tab back to the month", key("shift+Tab"), named("Month")),
     ("type 06102000 into the first date", typing("06102000"), None),
@@ -207,7 +218,8 @@ def main():
     record = "--record" in sys.argv
     # A fresh profile, in the test's own home, which goes with the test.
     profile = tempfile.mkdtemp(prefix="browser-", dir=os.environ["HOME"])
-    with served(page) as url, screen_reader() as heard, running(BROWSERS[engine](url, profile)):
+    with served(page) as url, screen_reader(ORCA_SETTINGS.get(engine)) as heard, \
+            running(BROWSERS[engine](url, profile)):
         activate_window("^Spanulo")  # the page's title, then the browser's name
         problems = walk(heard, record)
     return report(problems, record,
