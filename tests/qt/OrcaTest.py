@@ -83,15 +83,13 @@ class Heard:
         except AssertionError:
             pass  # the caller reports what was said
 
-    def since_last(self, expected=None, within=EXPECTED_WITHIN):
+    def since_last(self, expected=None, within=EXPECTED_WITHIN, stalls=None):
         """What has been spoken since the last call: once expected has been said, if given
-        (within that many seconds), and Orca has gone quiet."""
+        (within that many seconds; with stalls, or once nothing more has been said for that
+        many seconds), and Orca has gone quiet. The caller reports what was said instead of
+        expected."""
         if expected is not None:
-            try:
-                wait_for(lambda: expected in self._lines()[self.read:], repr(expected),
-                         seconds=within)
-            except AssertionError:
-                pass  # the caller reports what was said instead
+            self._await(expected, within, stalls)
         last, still = None, time.monotonic()
         while time.monotonic() - still < QUIET_SECONDS:
             count = len(self._lines())
@@ -101,6 +99,19 @@ class Heard:
         lines = self._lines()
         new, self.read = lines[self.read:], len(lines)
         return new
+
+    def _await(self, expected, within, stalls):
+        deadline = time.monotonic() + within
+        count, since = len(self._lines()), time.monotonic()
+        while time.monotonic() < deadline:
+            lines = self._lines()
+            if expected in lines[self.read:]:
+                return
+            if len(lines) != count:
+                count, since = len(lines), time.monotonic()
+            elif stalls is not None and time.monotonic() - since > stalls:
+                return
+            time.sleep(0.05)
 
 
 def orca(folder, app_settings=None):

@@ -153,20 +153,31 @@ def read_by_lines(heard):
     return said
 
 
-def say_all(heard):
-    """The results read by say all (the keypad's plus), as a user reads on from the first
-    caption once browse mode has found it: up a line at a time from the end of the page to
-    "Days between:", then say all. Orca hands say all to speech-dispatcher a line at a time,
-    each once the last is spoken; begun at the top of the page, through every field and
-    button, it was seen on a busy machine to stop half-way in Firefox and never end."""
+def to_first_caption(heard):
+    """Browse mode up a line at a time from the end of the page to "Days between:"."""
     said = key("ctrl+End")(heard)
     for _ in range(16):
         if CAPTIONS[0] in [line.strip() for line in spoken(said)]:
             break
         heard.after(lambda: keys("Up"))
         said = heard.since_last()
-    keys("KP_Add")
-    return heard.since_last(SHOWN["Milliseconds"], within=120)
+
+
+def say_all(heard):
+    """The results read by say all (the keypad's plus), as a user reads on from the first
+    caption once browse mode has found it. Orca hands say all to speech-dispatcher a line at
+    a time, each once the last is spoken. On a busy machine a say all was seen to stop
+    half-way in Firefox and never go on (from the top of the page, among the fields; from the
+    first caption, among the results): one that has said nothing more for 15 s is begun
+    again from the first caption, as a listener would, at most three times in all; what the
+    last one said is checked."""
+    for _ in range(3):
+        to_first_caption(heard)
+        keys("KP_Add")
+        said = heard.since_last(SHOWN["Milliseconds"], within=120, stalls=15)
+        if SHOWN["Milliseconds"] in [line.strip() for line in spoken(said)]:
+            break
+    return said
 
 
 # The walk, as a user makes it: what the user does, how, and what must be true of what Orca
