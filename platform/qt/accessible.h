@@ -41,7 +41,7 @@ bool OnWindowOfOurs(const QWidget& Widget);
 // its widget: the application object, which lists the program's pop-up windows beside the
 // windows Qt lists (accessible.cpp); a form's window (form.cpp); a label of ours (label.cpp);
 // the buttons and pickers of our windows (button.cpp, datetimepicker.cpp); a picker's
-// calendar and its parts (calendar.cpp); the announcer's notification. Qt asks only the
+// calendar and its pieces (calendar.cpp); the announcer's notification. Qt asks only the
 // factories installed once its application object exists, and forgets them when that object
 // goes: the toolkit installs them each time it starts Qt's (toolkit.cpp).
 QAccessibleInterface* AccessibleApplicationFor(const QString& ClassName, QObject* Object);

@@ -92,7 +92,7 @@ QRect ScreenRectOf(const QTableView& Table, const QModelIndex& Index) {
   return ScreenPixels({Table.viewport()->mapToGlobal(inView.topLeft()), inView.size()}, Table);
 }
 
-// A part of a calendar widget, as a picker's calendar is made.
+// A child widget of a calendar widget, as a picker's calendar is made.
 bool IsPartOfCalendar(const QWidget& Widget) {
   return qobject_cast<QCalendarWidget*>(Widget.parentWidget()) != nullptr;
 }
@@ -314,7 +314,7 @@ private:
 };
 
 // The pop-up holding the calendar: a window of the application's own, as a screen reader
-// lists windows, rather than a part of the picker that opened it.
+// lists windows, rather than something inside the picker that opened it.
 class TAccessibleCalendarPopup final : public TAccessibleWidget {
 public:
   explicit TAccessibleCalendarPopup(QWidget& Popup)
@@ -333,7 +333,7 @@ public:
 };
 
 // The pop-up and the calendar by their class names: Qt asks for an object at its first
-// event, which may come before the calendar has named its parts. The bar of buttons above
+// event, which may come before the calendar has named its pieces. The bar of buttons above
 // the days is a plain widget of the calendar's.
 QAccessibleInterface* CalendarPartFor(const QString& ClassName, QObject* Object) {
   if (auto* grid = dynamic_cast<TDayGrid*>(Object)) return new TAccessibleDayGrid(*grid);

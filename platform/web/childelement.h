@@ -31,7 +31,7 @@ void Listen(const TElement& Element, const char* Type, TEventTarget& Target);
 
 // How a control's element stands on its form: by itself, or inside a group of its own that
 // carries the control's accessible name too. A group is for an element whose own name some
-// browsers do not pass on to the parts that take the focus (a date input's fields in Firefox):
+// browsers do not pass on to the pieces that take the focus (a date input's fields in Firefox):
 // a screen reader names a group as the focus enters it, in every browser.
 enum class TGrouping { Alone, NamedGroup };
 

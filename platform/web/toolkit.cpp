@@ -26,7 +26,7 @@ TToolkit* current = nullptr;
 // browser's own unless told). A label is never narrower than its text. The form's face and
 // its text are a legible system pair (page.js chooses), buttons have the system's edge, and
 // a narrow screen draws the text at least at the size phones keep legible. An input in a
-// group fills it. What a press brings is told from a part of the form that only assistive
+// group fills it. What a press brings is told from an element of the form that only assistive
 // technologies see. (Written tight: every byte is downloaded.)
 constexpr const char* Rules =
     ":root{--spanulo-face:ButtonFace;--spanulo-face-text:ButtonText}"
