@@ -56,7 +56,7 @@ public:
             Picker, Parent,
             {PickerClass(), PickerStyle(Picker), WS_EX_CLIENTEDGE, PickerRole(Picker), true}),
         picker_(Picker) {
-    // The window took the form's font before this part of it was there to hear of it.
+    // The window took the form's font before this object was there to hear of it.
     GiveCalendarFont(PickerFont());
   }
 
